@@ -1,0 +1,71 @@
+#include <offscreen/Picture.h>
+
+#include <GL/glew.h>
+#include <png.h>
+
+#include <stdexcept>
+
+namespace kestrane::offscreen {
+
+namespace {
+
+/// libpng takes a negative stride for rows that are stored bottom first.
+int bottomUpStride(int width) {
+    return -width * static_cast<int>(sizeof(Pixel));
+}
+
+} // namespace
+
+Picture::Picture(int width, int height, Pixel fill)
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
+
+Picture Picture::ofFramebuffer(int width, int height) {
+    Picture picture(width, height);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels_.data());
+    return picture;
+}
+
+Picture Picture::ofTexture(unsigned texture) {
+    glPushAttrib(GL_TEXTURE_BIT);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    Picture picture(width, height);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels_.data());
+    glPopAttrib();
+    return picture;
+}
+
+Picture Picture::load(const std::string& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, file.c_str())) {
+        image.format = PNG_FORMAT_RGBA;
+        Picture picture(static_cast<int>(image.width), static_cast<int>(image.height));
+        if (png_image_finish_read(&image, nullptr, picture.pixels_.data(),
+                                  bottomUpStride(picture.width_), nullptr))
+            return picture;
+    }
+    throw std::runtime_error("cannot read " + file + ": " + image.message);
+}
+
+void Picture::save(const std::string& file) const {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width_;
+    image.height = height_;
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, file.c_str(), 0, pixels_.data(), bottomUpStride(width_),
+                                 nullptr))
+        throw std::runtime_error("cannot write " + file + ": " + image.message);
+}
+
+Picture Picture::opaque() const {
+    Picture picture = *this;
+    for (Pixel& pixel : picture.pixels_)
+        pixel.a = 255;
+    return picture;
+}
+
+} // namespace kestrane::offscreen
