@@ -1,0 +1,1 @@
+#include <kestrane/cg/cg.h>
