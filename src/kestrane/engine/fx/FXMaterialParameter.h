@@ -1,0 +1,121 @@
+#pragma once
+
+#include <kestrane/cg/cg.h>
+#include <kestrane/engine/Export.h>
+#include <kestrane/engine/fx/FXAnnotation.h>
+#include <kestrane/engine/fx/SemanticManager.h>
+
+#include <boost/any.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+#include <vector>
+
+namespace kestrane::engine::resource {
+class ResourceTexture;
+}
+
+namespace kestrane::engine::fx {
+
+class FXManager;
+class FXMaterial;
+
+/// The value that one material gives to one parameter of its effect.
+///
+/// Floats, halves and ints are stored, alone or as vectors, matrices and arrays, column by column.
+/// A texture parameter holds a texture, which reaches the effect through the samplers that name it.
+/// Owned by its material, which must outlive its use. Render thread.
+class KESTRANE_ENGINE_API FXMaterialParameter {
+public:
+    FXMaterialParameter(cg::CGparameter parameter, FXMaterial* parent);
+
+    /// Takes the effect's values, finds a sampler's texture, or loads the texture that the
+    /// annotations "ResourceName" and "ResourceType" name.
+    void init();
+
+    /// Writes the value to the effect, unless a provider of its semantic does so.
+    void bindParameter();
+
+    /// Sets numbers separated by blanks, or the file name of a texture, and raises
+    /// "L_MaterialParameterUpdated". Elements for which there is no number keep their values.
+    /// False for other types, for a texture that is not found, and for the present texture.
+    bool setParameterValue(const std::string& value);
+
+    /// The same from floats, ints or one std::string. Throws boost::bad_any_cast for other types.
+    bool setParameterValue(const std::vector<boost::any>& values);
+
+    /// An empty pointer is ignored.
+    void setTextureResource(const boost::shared_ptr<resource::ResourceTexture>& texture);
+
+    /// The GL name of the texture, or -1.
+    int getTextureID() const;
+
+    cg::CGparameter getCGparameter() const { return parameter_; }
+    std::string getParameterName() const { return name_; }
+
+    /// The type of one element, such as "float" or "texture".
+    std::string getParameterType() const { return baseTypeName_; }
+
+    /// Floats, ints, or the file name of a texture.
+    std::vector<boost::any> getParameterValues() const;
+
+    /// Throws std::out_of_range.
+    boost::shared_ptr<FXAnnotation> getAnnotationAt(unsigned index) const;
+
+    boost::shared_ptr<FXAnnotation> getAnnotationByName(const std::string& name) const;
+    int getAnnotationsCount() const { return static_cast<int>(annotations_.size()); }
+
+    /// Whether the texture has changed since a sampler last gave it its states.
+    bool updated() const { return updated_; }
+    void setUpdated(bool updated) { updated_ = updated; }
+
+    /// Moves over to a parameter of the recompiled effect, if that has the same name and type.
+    bool validateParameter(cg::CGparameter parameter);
+
+private:
+    FXManager& manager() const;
+
+    void readEffectValues();
+    void linkToTexture();
+    void loadAnnotatedTexture();
+    std::string stringAnnotation(const std::string& name, const std::string& fallback) const;
+
+    void bindSampler();
+    void initSampler();
+
+    template <typename Number>
+    bool setNumbers(std::vector<Number>& stored, const std::string& text);
+    template <typename Number>
+    bool setNumbers(std::vector<Number>& stored, const std::vector<boost::any>& values);
+    template <typename Number>
+    bool storeNumbers(std::vector<Number>& stored, std::vector<Number> numbers,
+                      const std::string& text);
+    bool setTexture(const std::string& name);
+
+    void triggerUpdatedEvent(const std::string& value);
+
+    // What binding reads comes first, to share a cache line.
+    cg::CGparameter parameter_;
+    const SemanticManager::Entry* semanticEntry_ = nullptr;
+    boost::shared_ptr<FXMaterialParameter> linkedTexture_;
+    std::vector<float> floats_;
+    std::vector<int> ints_;
+
+    boost::shared_ptr<resource::ResourceTexture> texture_;
+    bool updated_ = false;
+
+    /// What a sampler reads while its texture parameter has no texture: a render target, or 0.
+    unsigned fallbackTexture_ = 0;
+
+    FXMaterial* parent_;
+    cg::CGtype type_;
+    cg::CGtype baseType_;
+    std::string name_;
+    std::string typeName_;
+    std::string baseTypeName_;
+    std::string resourceName_;
+    std::string resourceType_ = "2d";
+    std::vector<boost::shared_ptr<FXAnnotation>> annotations_;
+};
+
+} // namespace kestrane::engine::fx
