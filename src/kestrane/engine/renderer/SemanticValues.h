@@ -1,0 +1,77 @@
+#pragma once
+
+#include <kestrane/cg/cg.h>
+#include <kestrane/engine/Export.h>
+
+#include <Eigen/Geometry>
+#include <boost/shared_array.hpp>
+
+#include <optional>
+
+namespace kestrane::engine::scenegraph {
+class RenderNode;
+}
+
+namespace kestrane::engine::renderer {
+
+/// What an effect can ask a renderer for.
+enum class Semantic {
+    world,
+    worldViewProjection,
+    worldInverseTranspose,
+    view,
+    viewInverse,
+    cameraPosition,
+    worldView,
+    worldViewInverse,
+    worldViewInverseTranspose,
+    projection,
+    viewportPixelSize,
+    surrounding,
+    sceneUpAxis,
+    joints,
+    bindShapeMatrix,
+    pixelProjectionMatrix,
+};
+
+/// The name that effects use, in lower case.
+KESTRANE_ENGINE_API const char* nameOf(Semantic semantic);
+
+/// The matrices of the camera and the node that a renderer is drawing. Render thread.
+///
+/// A node's matrices are inverted when an effect first asks for the inverse, and not otherwise.
+class KESTRANE_ENGINE_API SemanticValues {
+public:
+    void setCamera(const Eigen::Affine3f& view, const Eigen::Matrix4f& projection);
+
+    /// Takes the node's place and, for a skinned one, writes and takes its joint matrices.
+    void setNode(scenegraph::RenderNode& node);
+
+    /// False for a semantic that is not kept here, or has no value for this node.
+    bool write(Semantic semantic, CGparameter parameter);
+
+    const Eigen::Affine3f& view() const { return view_; }
+    const Eigen::Affine3f& viewInverse() const { return viewInverse_; }
+    const Eigen::Affine3f& worldView() const { return worldView_; }
+    const Eigen::Matrix4f& projection() const { return projection_; }
+
+private:
+    const Eigen::Affine3f& worldInverse();
+    const Eigen::Affine3f& worldViewInverse();
+    bool writeJoints(CGparameter parameter) const;
+
+    Eigen::Affine3f view_ = Eigen::Affine3f::Identity();
+    Eigen::Affine3f viewInverse_ = Eigen::Affine3f::Identity();
+    Eigen::Matrix4f projection_ = Eigen::Matrix4f::Identity();
+
+    Eigen::Affine3f world_ = Eigen::Affine3f::Identity();
+    Eigen::Affine3f worldView_ = Eigen::Affine3f::Identity();
+    std::optional<Eigen::Affine3f> worldInverse_;
+    std::optional<Eigen::Affine3f> worldViewInverse_;
+
+    int jointCount_ = 0;
+    boost::shared_array<float> joints_;
+    boost::shared_array<float> bindShapeMatrix_;
+};
+
+} // namespace kestrane::engine::renderer

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <kestrane/engine/window/LayoutBase.h>
+
+namespace kestrane::engine::window {
+
+/// A main viewport with a smaller one docked to a corner of the window.
+///
+/// A host derives from it, gives both viewports their targets, and supplies init(), the gizmo
+/// scene, getViewportAtPosition() and getActiveViewportPtr(). It picks nothing by itself.
+class KESTRANE_ENGINE_API LayoutOverlay : public LayoutBase {
+public:
+    enum OverlayDocking : int { topLeft = 0, bottomLeft = 1, topRight = 2, bottomRight = 3 };
+
+    LayoutOverlay();
+    LayoutOverlay(boost::shared_ptr<core::event::EventManager> eventManager,
+                  boost::shared_ptr<scenegraph::IRenderScene> scene,
+                  boost::shared_ptr<Viewport> viewport);
+
+    void resize(Eigen::Vector2i size) override;
+
+    /// An overlay that draws into a window region has that region moved to its corner.
+    void render() override;
+
+    void pickGizmos(int, int, std::string) override {}
+    void pickScene(int, int, std::string) override {}
+
+    /// Size and margin in pixels. An empty viewport removes the overlay.
+    virtual void setStaticOverlayViewport(boost::shared_ptr<Viewport> viewport,
+                                          OverlayDocking docking, Eigen::Vector2i size,
+                                          Eigen::Vector2i margin);
+
+    /// Size and margin as fractions of the window. An empty viewport removes the overlay.
+    virtual void setScaledOverlayViewport(boost::shared_ptr<Viewport> viewport,
+                                          OverlayDocking docking, Eigen::Vector2f size,
+                                          Eigen::Vector2f margin);
+
+    virtual boost::shared_ptr<Viewport> getOverlayViewport();
+
+protected:
+    /// Sizes the overlay and docks it.
+    void updateStaticOverlay();
+
+private:
+    void placeOverlay();
+    void renderOverlay();
+
+    boost::shared_ptr<Viewport> overlay_;
+    OverlayDocking docking_ = topRight;
+    bool scaled_ = true;
+    Eigen::Vector2i size_{1, 1};
+    Eigen::Vector2i margin_{0, 0};
+    Eigen::Vector2f sizeFactors_{0.1f, 0.1f};
+    Eigen::Vector2f marginFactors_{0.0f, 0.0f};
+};
+
+using OverlayDocking = LayoutOverlay::OverlayDocking;
+
+} // namespace kestrane::engine::window
