@@ -1,0 +1,74 @@
+#include <kestrane/core/event/detail/Dispatcher.h>
+
+#include <kestrane/core/logger/LoggerSetUp.h>
+
+#include <chrono>
+
+namespace kestrane::core::event::detail {
+
+namespace {
+
+constexpr std::chrono::milliseconds longestIdleWait(10);
+
+} // namespace
+
+Dispatcher::Dispatcher(std::string uniqueID) : uniqueID_(std::move(uniqueID)) {
+    logger::setUpLogger(logger_, logger::logs::eventManager);
+}
+
+void Dispatcher::enqueue(Event event) {
+    std::unique_lock lock(mutex_);
+    const bool wasEmpty = queue_.empty();
+    if (!wasEmpty && queue_.back() == event) {
+        // A peer must not be able to mask a local event by sending its twin just before.
+        if (!event.isRemote())
+            queue_.back().setRemote(false);
+        return;
+    }
+    queue_.push_back(std::move(event));
+    lock.unlock();
+    if (wasEmpty)
+        wakeUp_.notify_one();
+}
+
+void Dispatcher::run() {
+    logger_.log("[INFO] Main thread init.");
+    {
+        const std::lock_guard lock(mutex_);
+        started_ = true;
+    }
+    running_.notify_one();
+
+    for (std::vector<Event> batch; takeBatch(batch); batch.clear()) {
+        for (Event& event : batch) {
+            if (event.uniqueID().empty())
+                event.setUniqueID(uniqueID_);
+            listeners_.deliver(std::move(event));
+        }
+    }
+    logger_.log("[INFO] Main thread exit.");
+}
+
+void Dispatcher::waitUntilRunning() {
+    std::unique_lock lock(mutex_);
+    running_.wait(lock, [this] { return started_; });
+}
+
+void Dispatcher::stop() {
+    listeners_.close();
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    wakeUp_.notify_one();
+}
+
+bool Dispatcher::takeBatch(std::vector<Event>& batch) {
+    std::unique_lock lock(mutex_);
+    while (queue_.empty() && !stopped_)
+        wakeUp_.wait_for(lock, longestIdleWait);
+    batch.swap(queue_);
+    return !stopped_;
+}
+
+} // namespace kestrane::core::event::detail
