@@ -144,7 +144,7 @@ protected:
 
 private:
     struct Operation {
-        enum class Kind { Add, Remove, RemoveAll } kind;
+        enum class Kind { add, remove, removeAll } kind;
         boost::shared_ptr<RenderNode> child;
     };
 
@@ -154,11 +154,16 @@ private:
     };
 
     void raiseUpToRoot(std::atomic<bool> RenderNode::*flag);
-    void noteTreeChange();
     void defer(Operation operation);
-    void runDeferredOperations();
+    std::vector<Operation> takeOperations();
+    void applyAtOnce(const Operation& operation);
+    void apply(const Operation& operation);
+    void link(const boost::shared_ptr<RenderNode>& child);
+    void unlink(const boost::shared_ptr<RenderNode>& child);
+    void unlinkAll();
     void combineWith(const RenderNode* parent);
-    void restartVolume();
+    void restartVolume(const RenderNode* parent);
+    void growToContain(const RenderNode& child);
     void handOverChildren(std::vector<boost::shared_ptr<RenderNode>>& heirs);
     Drawables& editDrawables();
 
