@@ -50,6 +50,8 @@ public:
     const std::string& getScriptOrder() const { return script_.order; }
     const std::string& getScriptOutput() const { return script_.output; }
 
+    bool isSceneEffect() const { return script_.scriptClass == "scene"; }
+
     void setID(const std::string& id) { id_ = id; }
     void setName(const std::string& name) { name_ = name; }
 
@@ -72,6 +74,9 @@ public:
     /// The render target of the texture parameter of that name, if it has one.
     boost::shared_ptr<FXRenderTarget> getRenderTargetForTexture(const std::string& name) const;
 
+    /// The GL texture of the render target that the sampler of that name reads, or 0.
+    unsigned getTargetTextureOfSampler(const std::string& name) const;
+
     /// A new render target with the size and format that the annotations of `texture` ask for.
     boost::shared_ptr<FXRenderTarget> createRenderTarget(cg::CGparameter texture);
 
@@ -90,7 +95,7 @@ private:
     std::map<std::string, cg::CGtechnique> validateTechniques();
     void offerTechniques(const std::map<std::string, cg::CGtechnique>& valid);
     void createRenderTargets();
-    void connectToRenderTarget(cg::CGparameter sampler) const;
+    void connectToRenderTarget(cg::CGparameter sampler);
 
     std::string id_ = "INVALID";
     std::string name_;
@@ -104,6 +109,7 @@ private:
     std::vector<cg::CGtechnique> techniques_;
     std::vector<std::string> techniqueNames_;
     std::map<std::string, boost::shared_ptr<FXRenderTarget>> renderTargets_;
+    std::map<std::string, unsigned> samplerTextures_;
 };
 
 } // namespace kestrane::engine::fx

@@ -151,8 +151,8 @@ private:
     void indexMaterials();
     void queueJob(std::function<void()> job);
 
-    /// Null without a current material.
-    cg::CGtechnique firstTechniqueOfCurrentEffect() const;
+    /// The technique at `index` of the current material's effect, or null.
+    cg::CGtechnique currentTechnique(unsigned index) const;
 
     core::logger::Logger logger_;
     std::string id_;

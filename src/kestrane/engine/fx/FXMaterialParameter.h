@@ -73,9 +73,13 @@ public:
     bool validateParameter(cg::CGparameter parameter);
 
 private:
+    friend class FXMaterial;
+
     FXManager& manager() const;
 
-    void readEffectValues();
+    /// Takes from the effect the numbers that are not stored yet, and a sampler's texture.
+    void followEffect();
+
     void linkToTexture();
     void loadAnnotatedTexture();
     std::string stringAnnotation(const std::string& name, const std::string& fallback) const;
@@ -113,6 +117,7 @@ private:
     std::string name_;
     std::string typeName_;
     std::string baseTypeName_;
+    std::vector<boost::any> surplusValues_;
     std::string resourceName_;
     std::string resourceType_ = "2d";
     std::vector<boost::shared_ptr<FXAnnotation>> annotations_;

@@ -34,7 +34,6 @@ public:
     virtual ~FXRenderTarget();
 
     FXRenderTarget(const FXRenderTarget&) = delete;
-    FXRenderTarget& operator=(const FXRenderTarget&) = delete;
 
     /// These three do nothing for a region of the window.
     void attach();
@@ -70,6 +69,8 @@ public:
     bool isTexture() const { return getTextureID() != 0; }
 
 private:
+    FXRenderTarget& operator=(const FXRenderTarget&) = default;
+
     void specifyStorage();
 
     std::shared_ptr<resource::GLTexture> texture_;

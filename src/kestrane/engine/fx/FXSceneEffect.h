@@ -38,7 +38,7 @@ public:
     /// material's, or else of the first. False, with nothing changed, if there is no script.
     bool activateTechnique(const std::string& name);
 
-    /// Whether the effect has been reloaded since activateTechnique() was last called.
+    /// Whether the effect has been reloaded since activateTechnique() last found a technique.
     bool needsActivation() const;
 
     /// Runs the technique's own commands, which clear the inputs.

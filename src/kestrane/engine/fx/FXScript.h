@@ -55,7 +55,8 @@ protected:
     /// The first target at that attachment point, if there is one.
     boost::shared_ptr<FXRenderTarget> findRTwithAttachment(unsigned attachment) const;
 
-    /// Draws into a framebuffer object, with no target attached, for as long as it lives.
+    /// Keeps a framebuffer object bound: the caller's or, once a pass has drawn into the window, a
+    /// spare one. Afterwards that draws into its first colour attachment again.
     class FramebufferScope {
     public:
         explicit FramebufferScope(FXScript& script);

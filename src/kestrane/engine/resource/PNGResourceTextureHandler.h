@@ -54,9 +54,8 @@ private:
 
     void loadCubeMap(ResourceTexture& texture, const boost::filesystem::path& file);
 
-    /// These give a new texture with the pixels, or report what went wrong and give none.
-    boost::shared_ptr<ResourceTexture> decode(const boost::filesystem::path& file);
-    boost::shared_ptr<ResourceTexture> decodeCubeMap(const boost::filesystem::path& file);
+    /// False, with the reason reported and the texture as it was, if there are no pixels.
+    bool decodeInto(ResourceTexture& texture, const boost::filesystem::path& file, int face);
 
     void report(const std::string& error);
 

@@ -32,6 +32,9 @@ public:
     ResourceTexture(boost::filesystem::path path, std::string type);
     virtual ~ResourceTexture();
 
+    /// Room for a face of that size, not yet filled.
+    static Face makeFace(std::size_t width, std::size_t height);
+
     /// Turns a face upside down.
     void flip(unsigned face);
 
@@ -83,6 +86,10 @@ protected:
 
     /// `n` if it is a power of two; otherwise the largest one below it, but at least 2.
     static unsigned getClosestPowerOf2(unsigned n);
+
+private:
+    unsigned char* pixelAt(unsigned face, std::size_t x, std::size_t y) const;
+    Face shrunk(unsigned face, unsigned newWidth, unsigned newHeight) const;
 };
 
 } // namespace kestrane::engine::resource
