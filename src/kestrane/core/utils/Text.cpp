@@ -10,6 +10,14 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(0, text.find_last_not_of(whiteSpace) + 1);
 }
 
+std::string lowerCased(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c += 'a' - 'A';
+    return lower;
+}
+
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
     for (std::size_t start = 0; start < text.size();) {
