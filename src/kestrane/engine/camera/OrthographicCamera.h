@@ -9,7 +9,8 @@ class KESTRANE_ENGINE_API OrthographicCamera : public CameraBase {
 public:
     /// `sceneCamera` must not be empty; `node` may be.
     OrthographicCamera(boost::shared_ptr<scene::Camera> sceneCamera,
-       boost::shared_ptr<scenegraph::RenderNode> node, std::string cameraInstanceID);
+                       boost::shared_ptr<scenegraph::RenderNode> node,
+                       std::string cameraInstanceID);
 
     /// The rays start in the camera's own plane and all run along the viewing direction.
     std::pair<Eigen::Vector3f, Eigen::Vector3f> createPickRay(float x, float y) override;

@@ -9,7 +9,7 @@ class KESTRANE_ENGINE_API PerspectiveCamera : public CameraBase {
 public:
     /// `sceneCamera` must not be empty; `node` may be.
     PerspectiveCamera(boost::shared_ptr<scene::Camera> sceneCamera,
-       boost::shared_ptr<scenegraph::RenderNode> node, std::string cameraInstanceID);
+                      boost::shared_ptr<scenegraph::RenderNode> node, std::string cameraInstanceID);
 
     /// Every ray starts at the camera.
     std::pair<Eigen::Vector3f, Eigen::Vector3f> createPickRay(float x, float y) override;

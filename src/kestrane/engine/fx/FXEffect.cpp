@@ -4,7 +4,7 @@
 #include <kestrane/engine/fx/FXManager.h>
 #include <kestrane/engine/fx/detail/Support.h>
 #include <kestrane/engine/fx/detail/TargetAnnotations.h>
-#include <kestrane/scene/material/Effect.h>
+#include <kestrane/scene/shading/Effect.h>
 
 #include <algorithm>
 

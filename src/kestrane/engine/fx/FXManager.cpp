@@ -6,8 +6,9 @@
 #include <kestrane/engine/fx/detail/BuiltInCode.h>
 #include <kestrane/engine/fx/detail/Support.h>
 #include <kestrane/engine/scenegraph/IRenderGeometry.h>
-#include <kestrane/scene/material/Effect.h>
-#include <kestrane/scene/material/Material.h>
+#include <kestrane/scene/shading/Effect.h>
+#include <kestrane/scene/shading/Material.h>
+#include <kestrane/scene/shading/MaterialParameter.h>
 
 #include <boost/make_shared.hpp>
 
@@ -62,9 +63,9 @@ bool FXManager::init() {
     if (initialised_)
         return true;
     id_ = "FXManager Default Name.";
-    if (!context_ && !createContext())
-        return false;
     if (!resources_) {
+        if (!createContext())
+            return false;
         resources_ = boost::make_shared<resource::ResourceManager>();
         resources_->init();
         resources_->setEventManager(getEventManager());

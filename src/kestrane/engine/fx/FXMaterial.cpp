@@ -3,7 +3,8 @@
 #include <kestrane/core/event/EventNames.h>
 #include <kestrane/engine/fx/FXManager.h>
 #include <kestrane/engine/fx/detail/Support.h>
-#include <kestrane/scene/material/Material.h>
+#include <kestrane/scene/shading/Material.h>
+#include <kestrane/scene/shading/MaterialParameter.h>
 
 #include <boost/make_shared.hpp>
 

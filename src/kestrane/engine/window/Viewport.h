@@ -75,7 +75,9 @@ public:
 
     /// An empty renderer shows no gizmos.
     void setGizmosRenderer(boost::shared_ptr<renderer::IRenderer> renderer);
-    boost::shared_ptr<renderer::IRenderer> getGizmosRenderer() const { return gizmoRenderer_.get(); }
+    boost::shared_ptr<renderer::IRenderer> getGizmosRenderer() const {
+        return gizmoRenderer_.get();
+    }
 
     /// An empty pointer stands for a pipeline without stages.
     void setFXPipeline(boost::shared_ptr<fx::FXPipeline> pipeline);
