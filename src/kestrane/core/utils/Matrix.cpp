@@ -206,7 +206,15 @@ std::string Matrix::toString() const {
 }
 
 std::string Matrix::toEventDataString() const {
-    return floatListText(values_.data(), values_.size());
+    std::string text;
+    for (const float value : values_) {
+        if (std::isinf(value))
+            text += value < 0 ? "-infinity" : "infinity";
+        else
+            text += toText(value);
+        text += ' ';
+    }
+    return text;
 }
 
 Matrix& Matrix::fromEventDataString(const std::string& text) {

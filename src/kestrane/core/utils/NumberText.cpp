@@ -27,8 +27,6 @@ std::optional<Number> parse(std::string_view text) {
 } // namespace
 
 std::string toText(float value, int digits) {
-    if (std::isinf(value))
-        return value < 0 ? "-infinity" : "infinity";
     char text[128]; // Enough for every digit that a float has.
     return {text,
             std::to_chars(text, std::end(text), value, std::chars_format::general, digits).ptr};

@@ -20,7 +20,7 @@ inline constexpr int exactDigits = 9;
 /// As many as a stream writes by default.
 inline constexpr int streamDigits = 6;
 
-/// What "%.*g" gives, except that an infinite value is "infinity" or "-infinity".
+/// What "%.*g" gives.
 KESTRANE_CORE_API std::string toText(float value, int digits = exactDigits);
 
 /// Plain decimal.
