@@ -1,0 +1,159 @@
+#include <kestrane/core/event/EventNames.h>
+#include <kestrane/core/event/EventNetworkServer.h>
+
+#include <core/event/Recorder.h>
+#include <support/LogTail.h>
+#include <support/PlainSocket.h>
+
+#include <boost/system/system_error.hpp>
+#include <gmock/gmock.h>
+
+namespace kestrane::core::event {
+namespace {
+
+using test::PlainSocket;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class NetworkServer : public testing::Test {
+protected:
+    /// A peer that the server knows as `name` and has subscribed to `types`.
+    PlainSocket join(const std::string& name, const std::string& types) {
+        const Recorder joined(manager, "Joined");
+        PlainSocket peer = PlainSocket::connectedTo(server.getPort());
+        peer.send("I," + name + "\r\nL," + types + "\r\nE,Joined," + name + "\r\n");
+        joined.await(1);
+        return peer;
+    }
+
+    const test::LogTail log{"EventNetwork.log"};
+    EventManager manager{false};
+    EventNetworkServer server{&manager, 0};
+    const std::string ending = "," + manager.getUniqueID() + "\r\n";
+};
+
+TEST_F(NetworkServer, SendsEachEventAskedForAsOneLine) {
+    PlainSocket peer = join("peer", "A, ,, B ");
+    manager.triggerEvent("Other", "x");
+    manager.triggerEvent("A", "1,2");
+    manager.triggerEvent("B", "");
+    manager.triggerEvent(Event("B", "x\r\nE,Forged\ny", "i\r\nd"));
+    EXPECT_EQ(peer.readLine(), "E,A,1,2" + ending);
+    EXPECT_EQ(peer.readLine(), "E,B," + ending);
+    EXPECT_EQ(peer.readLine(), "E,B,x  E,Forged y,i  d\r\n");
+}
+
+TEST_F(NetworkServer, PassesAPeersEventToEveryoneButThatPeer) {
+    PlainSocket sender = join("sender", "A");
+    PlainSocket other = join("other", "*");
+    sender.send("E,A,data,forged ID\r\n");
+    EXPECT_EQ(other.readLine(), "E,A,data,sender\r\n");
+    manager.triggerEvent("A", "local");
+    EXPECT_EQ(sender.readLine(), "E,A,local" + ending);
+}
+
+TEST_F(NetworkServer, RaisesOnlyWholeEventsOfPeersThatIntroducedThemselves) {
+    const Recorder recorder(manager, "*");
+    PlainSocket peer = PlainSocket::connectedTo(server.getPort());
+    peer.send(
+        "E,Early,x\r\nI\r\nI, one \r\nE,NoData\r\ne,Lower,x\r\nE, A , x \r\nI,two\r\nE,B,y\r\n");
+    EXPECT_THAT(recorder.await(2), ElementsAre("A@x@one", "B@y@two"));
+}
+
+TEST_F(NetworkServer, TakesTheLongestLineButDropsThePeerThatGoesBeyond) {
+    PlainSocket sender = join("sender", "A");
+    PlainSocket other = join("other", "A");
+    const std::string longest = "E,A," + std::string((1 << 20) - 4, 'x');
+    sender.send(longest + "\r\n");
+    EXPECT_TRUE(other.readLine() == longest + ",sender\r\n");
+
+    sender.send(longest + "xyz");
+    EXPECT_EQ(sender.readLine(), std::nullopt);
+    EXPECT_TRUE(
+        log.shows("[ERROR] Could not handle a read operation because of: Message too long"));
+    manager.triggerEvent("A", "after");
+    EXPECT_EQ(other.readLine(), "E,A,after" + ending);
+}
+
+TEST_F(NetworkServer, DropsOnlyThePeerThatNeverReads) {
+    const PlainSocket stalled = join("stalled", "A,Bulk");
+    PlainSocket other = join("other", "A");
+    for (int i = 0; i < 100; ++i)
+        manager.triggerEvent("Bulk", std::to_string(i) + std::string(1 << 20, 'x'));
+    EXPECT_TRUE(log.shows("[ERROR] Could not complete a write operation: No buffer space"));
+    manager.triggerEvent("A", "after");
+    EXPECT_EQ(other.readLine(), "E,A,after" + ending);
+}
+
+TEST_F(NetworkServer, KeepsEventsInOrderForAPeerThatReadsLate) {
+    constexpr int count = 10000;
+    const std::string padding(1000, '.');
+    PlainSocket peer = join("peer", "A");
+    for (int i = 0; i < count; ++i)
+        manager.triggerEvent("A", std::to_string(i) + padding);
+    drain(manager);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(peer.readLine(), "E,A," + std::to_string(i) + padding + ending);
+}
+
+TEST_F(NetworkServer, LeavesNoListenerBehindWhenPeersGoOrItStops) {
+    PlainSocket staying = join("staying", "A");
+    join("leaving", "A").close();
+    EXPECT_TRUE(log.shows("[INFO] client connection closed. \n"));
+    server.stop();
+    EXPECT_EQ(staying.readLine(), std::nullopt);
+    EXPECT_THROW(PlainSocket::connectedTo(server.getPort()), std::system_error);
+    EXPECT_TRUE(test::eventually([&] {
+        testing::internal::CaptureStdout();
+        manager.print();
+        return testing::internal::GetCapturedStdout().rfind("\nA\nJoined\n", 0) == 0;
+    }));
+}
+
+TEST(NetworkedManager, HoldsThePortWhileItIsNetworked) {
+    EventManager first;
+    EXPECT_TRUE(first.isNetworked());
+    EXPECT_TRUE(first.startNetworkServer());
+    EXPECT_THROW(EventManager(), boost::system::system_error);
+
+    EventManager second(false);
+    EXPECT_THROW(second.startNetworkServer(), boost::system::system_error);
+    EXPECT_FALSE(second.isNetworked());
+    first.stopNetworkServer();
+    EXPECT_FALSE(first.isNetworked());
+    EXPECT_TRUE(second.startNetworkServer());
+    EXPECT_NO_THROW(PlainSocket::connectedTo(50001));
+}
+
+TEST(NetworkedManager, IsJoinedThroughTheControlEvent) {
+    const test::LogTail log("EventNetwork.log");
+    EventManager server;
+    EventManager client(false);
+    const Recorder recorder(client, "A");
+    client.triggerEvent(names::addNetworkClient, "no such..host");
+    client.triggerEvent(names::addNetworkClient, " localhost ,ignored");
+    drain(client);
+    client.listenToNetworkClient("localhost", "A");
+    ASSERT_TRUE(log.shows("Listening to: A"));
+    server.triggerEvent("A", "x");
+    EXPECT_THAT(recorder.await(1), ElementsAre("A@x@" + server.getUniqueID()));
+}
+
+TEST(NetworkedManager, OpensNoConnectionForAPeerWhateverIDItClaims) {
+    EventManager manager;
+    const Recorder recorder(manager, names::addNetworkClient);
+    PlainSocket port = PlainSocket::bound();
+    port.listen();
+    manager.addNetworkClient("127.0.0.1", port.port());
+    const test::LogTail log("EventNetwork.log");
+
+    PlainSocket asClient = PlainSocket::connectedTo(EventManager::networkPort);
+    asClient.send("I," + manager.getUniqueID() + "\r\nE,addNetworkClient,localhost\r\n");
+    PlainSocket asServer = port.accept();
+    asServer.send("E,addNetworkClient,127.0.0.1, \r\n");
+    recorder.await(2);
+    EXPECT_THAT(log.text(), Not(HasSubstr("Network client up")));
+}
+
+} // namespace
+} // namespace kestrane::core::event

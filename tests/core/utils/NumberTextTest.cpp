@@ -1,0 +1,51 @@
+#include <kestrane/core/utils/NumberText.h>
+
+#include <gmock/gmock.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace kestrane::core::utils {
+namespace {
+
+TEST(NumberText, WritesWhatPrintfDoesAndReadsItBackExactly) {
+    constexpr std::uint32_t infinityBits = 0x7f800000;
+    for (std::uint32_t bits = 0; bits < infinityBits; bits += 104729) {
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.9g", -value);
+        ASSERT_EQ(toText(-value), expected);
+        ASSERT_EQ(parseFloat(expected), -value);
+    }
+    EXPECT_EQ(toText(1 / 3.0f, streamDigits), "0.333333");
+
+    const float unusual[] = {INFINITY, -INFINITY, NAN, -NAN};
+    EXPECT_EQ(floatListText(unusual, 4), "inf -inf nan -nan ");
+}
+
+TEST(NumberText, ReadsOnlyWholeNumbers) {
+    const std::pair<const char*, float> good[] = {{"+1.5", 1.5f},
+                                                  {"-.5", -0.5f},
+                                                  {"2.", 2.0f},
+                                                  {"1E+2", 100.0f},
+                                                  {"1e-60", 0.0f},
+                                                  {"INF", INFINITY},
+                                                  {"-infinity", -INFINITY},
+                                                  {"3.40282347e+38", FLT_MAX}};
+    for (const auto& [text, value] : good)
+        EXPECT_EQ(parseFloat(text), value) << text;
+    EXPECT_THAT(parseFloat("NAN"), testing::Optional(testing::IsNan()));
+    for (const char* text : {"", "+", "+-1", "1e", "1e+", "1,5", " 1", "1\t", "0x10", "1f", "1e60"})
+        EXPECT_EQ(parseFloat(text), std::nullopt) << text;
+
+    EXPECT_EQ(parseInt("-12"), -12);
+    EXPECT_EQ(parseUnsigned("+4294967295"), 4294967295u);
+    for (const char* text : {"", "-1", "1.0", "4294967296"})
+        EXPECT_EQ(parseUnsigned(text), std::nullopt) << text;
+}
+
+} // namespace
+} // namespace kestrane::core::utils
