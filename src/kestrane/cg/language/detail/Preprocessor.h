@@ -15,7 +15,8 @@ struct PreprocessedSource {
     /// has no escapes. The text starts with such a line.
     std::string text;
 
-    /// Empty on success; otherwise a line "file(line): error: what is wrong", and there is no text.
+    /// Empty on success; otherwise a line "file(line) : error: what is wrong", and there is no
+    /// text.
     std::string errors;
 };
 
