@@ -2,7 +2,7 @@
 
 #include <kestrane/engine/camera/detail/Projection.h>
 #include <kestrane/engine/scenegraph/RenderNode.h>
-#include <kestrane/scene/optics/Camera.h>
+#include <kestrane/scene/view/Camera.h>
 
 #include <boost/make_shared.hpp>
 

@@ -60,7 +60,7 @@ public:
     /// Whether a light has changed or a shadow has gone stale since the last update().
     bool needsUpdate() const;
 
-    /// Replaces the effect manager whose effects are lit. Render thread.
+    /// Replaces the effect manager whose effects are lit. Render thread, after the graph has done so.
     void setFXManager(boost::shared_ptr<fx::FXManager> fxManager);
 
     void addLight(boost::shared_ptr<RenderLight> light);
@@ -95,9 +95,11 @@ private:
 
     void handleActiveCamera(const core::event::Event& event);
     void handleLayerChange(const core::event::Event& event);
+
+    /// Marks the lights on that node; every light, if it carries neither one nor the viewer.
     void invalidateForCarrier(const std::string& nodeID);
 
-    void releaseRemovedLights(CGparameter lightArray);
+    void releaseRemovedLights(cg::CGparameter lightArray);
     std::vector<Entry> takeLightsToWrite(std::size_t limit);
     void drawShadowMap(RenderLight& light);
 

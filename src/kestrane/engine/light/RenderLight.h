@@ -2,7 +2,7 @@
 
 #include <kestrane/core/utils/Guarded.h>
 #include <kestrane/engine/Export.h>
-#include <kestrane/scene/optics/Light.h>
+#include <kestrane/scene/shading/Light.h>
 
 #include <Eigen/Core>
 #include <boost/shared_ptr.hpp>

@@ -8,6 +8,7 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include <initializer_list>
 #include <map>
 
 namespace kestrane::engine::camera {
@@ -65,7 +66,8 @@ protected:
     using NodeList = std::vector<boost::shared_ptr<scenegraph::RenderNode>>;
 
     RendererBase(const boost::shared_ptr<scenegraph::RenderSceneGraph>& graph,
-                 boost::shared_ptr<fx::FXManager> fxManager, std::vector<Semantic> semantics);
+                 boost::shared_ptr<fx::FXManager> fxManager,
+                 std::initializer_list<Semantic> unknownSemantics);
 
     /// Builds the lists that render() draws.
     virtual void collectNodes(const boost::shared_ptr<scenegraph::RenderSceneGraph>& graph) = 0;
@@ -79,8 +81,10 @@ protected:
     bool beginFrame(const boost::shared_ptr<fx::ISemantic>& self,
                     const boost::shared_ptr<camera::ICamera>& camera);
 
-    /// Whether culling is on and the node's box lies outside the frustum of this frame.
-    bool isCulled(scenegraph::RenderNode& node) const;
+    /// The frustum of this frame; null when culling is off.
+    const camera::Frustum* cullingFrustum() const {
+        return frustumCulling_ ? frustum_.get() : nullptr;
+    }
 
     /// Loads the node's model-view matrix and gives its values to the effects.
     void beginNode(scenegraph::RenderNode& node);
@@ -92,7 +96,7 @@ protected:
     bool shadePrimitive(const boost::shared_ptr<scenegraph::IRenderGeometry>& geometry,
                         unsigned primitive, const std::vector<std::string>& materialIDs);
 
-    bool isInRenderLayers(scenegraph::RenderNode& node) const;
+    const std::set<std::string>& renderLayers() const { return renderLayers_; }
     bool isCulling() const { return frustumCulling_; }
     boost::shared_ptr<scenegraph::RenderSceneGraph> graph() const { return graph_.lock(); }
     const SemanticValues& values() const { return values_; }

@@ -85,7 +85,8 @@ private:
     NodeList renderList_;
     NodeList postRenderList_;
     NodeList pickList_;
-    std::vector<Skeleton> skeletons_;
+    /// Collected when they are first drawn.
+    std::optional<std::vector<Skeleton>> skeletons_;
     unsigned triangleCount_ = 0;
     unsigned vertexCount_ = 0;
 

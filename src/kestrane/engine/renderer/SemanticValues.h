@@ -4,8 +4,9 @@
 #include <kestrane/engine/Export.h>
 
 #include <Eigen/Geometry>
-#include <boost/shared_array.hpp>
+#include <boost/shared_ptr.hpp>
 
+#include <cstddef>
 #include <optional>
 
 namespace kestrane::engine::scenegraph {
@@ -34,6 +35,9 @@ enum class Semantic {
     pixelProjectionMatrix,
 };
 
+inline constexpr std::size_t semanticCount =
+    static_cast<std::size_t>(Semantic::pixelProjectionMatrix) + 1;
+
 /// The name that effects use, in lower case.
 KESTRANE_ENGINE_API const char* nameOf(Semantic semantic);
 
@@ -48,17 +52,16 @@ public:
     void setNode(scenegraph::RenderNode& node);
 
     /// False for a semantic that is not kept here, or has no value for this node.
-    bool write(Semantic semantic, CGparameter parameter);
+    bool write(Semantic semantic, cg::CGparameter parameter);
 
     const Eigen::Affine3f& view() const { return view_; }
-    const Eigen::Affine3f& viewInverse() const { return viewInverse_; }
     const Eigen::Affine3f& worldView() const { return worldView_; }
     const Eigen::Matrix4f& projection() const { return projection_; }
 
 private:
     const Eigen::Affine3f& worldInverse();
     const Eigen::Affine3f& worldViewInverse();
-    bool writeJoints(CGparameter parameter) const;
+    bool writeJoints(cg::CGparameter parameter) const;
 
     Eigen::Affine3f view_ = Eigen::Affine3f::Identity();
     Eigen::Affine3f viewInverse_ = Eigen::Affine3f::Identity();
@@ -70,8 +73,8 @@ private:
     std::optional<Eigen::Affine3f> worldViewInverse_;
 
     int jointCount_ = 0;
-    boost::shared_array<float> joints_;
-    boost::shared_array<float> bindShapeMatrix_;
+    boost::shared_ptr<float[]> joints_;
+    boost::shared_ptr<float[]> bindShapeMatrix_;
 };
 
 } // namespace kestrane::engine::renderer

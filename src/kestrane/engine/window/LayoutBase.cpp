@@ -9,15 +9,14 @@ namespace kestrane::engine::window {
 
 using core::event::Event;
 using core::event::EventManager;
-using core::event::EventType;
 using scenegraph::IRenderScene;
 
 LayoutBase::LayoutBase(boost::shared_ptr<EventManager> eventManager,
                        boost::shared_ptr<IRenderScene> scene, boost::shared_ptr<Viewport> viewport)
     : EventBase(std::move(eventManager)), renderScene(std::move(scene)),
       mainViewport(std::move(viewport)), windowSize(renderer::detail::initialViewSize()) {
-    EventBase::registerHandler(EventType(core::event::names::activeCamera), [this](Event event) {
-        pendingCameraID_.set(event.getEventData().getArg(1));
+    EventBase::registerHandler(core::event::names::activeCamera, [this](const Event& event) {
+        pendingCameraID_.set(event.data().getArg(1));
     });
 }
 

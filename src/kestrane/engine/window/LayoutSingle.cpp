@@ -5,7 +5,7 @@
 #include <kestrane/engine/scenegraph/IRenderScene.h>
 #include <kestrane/engine/window/Viewport.h>
 #include <kestrane/engine/window/detail/Targets.h>
-#include <kestrane/scene/graph/LayerNames.h>
+#include <kestrane/scene/LayerNames.h>
 
 #include <boost/make_shared.hpp>
 

@@ -24,7 +24,7 @@ boost::shared_ptr<ICamera> StereoModeBase::getRightCamera() {
     return right.camera;
 }
 
-void StereoModeBase::setOutputs(detail::Targets outputs) {
+void StereoModeBase::setOutputs(fx::FXRenderTargets outputs) {
     if (outputs.empty())
         return;
     finalOutputs = std::move(outputs);
@@ -33,11 +33,11 @@ void StereoModeBase::setOutputs(detail::Targets outputs) {
     StereoModeBase::resize(finalOutputs.front()->getSize());
 }
 
-detail::Targets StereoModeBase::getLeftOutputs() {
+fx::FXRenderTargets StereoModeBase::getLeftOutputs() {
     return left.outputs;
 }
 
-detail::Targets StereoModeBase::getRightOutputs() {
+fx::FXRenderTargets StereoModeBase::getRightOutputs() {
     return right.outputs;
 }
 

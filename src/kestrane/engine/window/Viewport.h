@@ -14,6 +14,7 @@ class ICamera;
 }
 
 namespace kestrane::engine::fx {
+class FXManager;
 class FXPipeline;
 class FXRenderTarget;
 } // namespace kestrane::engine::fx
@@ -122,7 +123,11 @@ protected:
 
 private:
     void renderStereo();
-    void connectStereoMode();
+    void renderThroughPipeline(const boost::shared_ptr<renderer::IRenderer>& sceneRenderer,
+                               const boost::shared_ptr<camera::ICamera>& camera,
+                               const std::vector<boost::shared_ptr<fx::FXRenderTarget>>& outputs);
+    void giveStereoModeItsEffects();
+    boost::shared_ptr<fx::FXManager> getFXManager() const;
     void setOnRenderers(const char* state, const Eigen::Vector2i& value);
 
     core::utils::Guarded<boost::shared_ptr<camera::ICamera>> camera_;
