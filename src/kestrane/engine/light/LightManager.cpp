@@ -118,7 +118,8 @@ void LightManager::update() {
         return;
 
     int slot = 0;
-    for (const auto& [light, shadowIsStale] : takeLightsToWrite(cg::cgGetArraySize(lightArray, 0))) {
+    for (const auto& [light, shadowIsStale] :
+         takeLightsToWrite(cg::cgGetArraySize(lightArray, 0))) {
         if (!light->isInited())
             light->init();
         if (light->getType() == LightType::Ambient)

@@ -60,7 +60,8 @@ public:
     /// Whether a light has changed or a shadow has gone stale since the last update().
     bool needsUpdate() const;
 
-    /// Replaces the effect manager whose effects are lit. Render thread, after the graph has done so.
+    /// Replaces the effect manager whose effects are lit. Render thread, after the graph has done
+    /// so.
     void setFXManager(boost::shared_ptr<fx::FXManager> fxManager);
 
     void addLight(boost::shared_ptr<RenderLight> light);

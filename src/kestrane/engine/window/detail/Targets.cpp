@@ -21,9 +21,8 @@ void selectDrawBuffers(const fx::FXRenderTargets& targets) {
 } // namespace
 
 boost::shared_ptr<FXRenderTarget> makeColourTarget(float width) {
-    return boost::make_shared<FXRenderTarget>(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE,
-                                              Eigen::Vector2f(width, 1), true,
-                                              GL_COLOR_ATTACHMENT0);
+    return boost::make_shared<FXRenderTarget>(
+        GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, Eigen::Vector2f(width, 1), true, GL_COLOR_ATTACHMENT0);
 }
 
 boost::shared_ptr<FXRenderTarget> makeDepthTarget(float width) {
