@@ -186,7 +186,7 @@ private:
     friend class QuietScope;
 
     const std::unique_ptr<detail::SceneData> data_;
-    const std::unique_ptr<detail::UpdateLoop> loop_;
+    const std::shared_ptr<detail::UpdateLoop> loop_;
 };
 
 /// Holds a scene's lock for as long as it lives.

@@ -19,8 +19,7 @@ public:
     virtual const std::string& getSid() const = 0;
     virtual void setSid(std::string sid) = 0;
 
-    /// The step as a matrix. One whose axes define nothing, being zero or parallel, does not turn
-    /// or skew.
+    /// The step as a matrix. Axes that are zero or parallel give a finite one all the same.
     virtual Eigen::Matrix4d toMatrix() const = 0;
 
 protected:

@@ -157,6 +157,8 @@ public:
 private:
     friend struct detail::NodeData;
 
+    boost::shared_ptr<InstanceGeometry> ownInstanceAt(unsigned geometryIndex);
+
     const std::unique_ptr<detail::NodeData> data_;
 };
 

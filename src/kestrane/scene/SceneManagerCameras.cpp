@@ -1,0 +1,148 @@
+#include <kestrane/scene/SceneManager.h>
+
+#include <kestrane/core/event/EventNames.h>
+#include <kestrane/scene/detail/Edit.h>
+#include <kestrane/scene/detail/NodeData.h>
+#include <kestrane/scene/detail/SceneData.h>
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrane::scene {
+
+using namespace detail;
+
+namespace {
+
+constexpr float viewingYFov = 45.0f;
+
+/// How much more than the scene's bounding sphere a new camera shows.
+constexpr double viewingMargin = 1.1;
+
+/// The right, up and backward axes of a camera that looks at the front of a scene.
+Eigen::Matrix3d uprightAxes(UpAxis up) {
+    Eigen::Matrix3d axes = Eigen::Matrix3d::Identity();
+    if (up == UpAxis::X)
+        axes << -Eigen::Vector3d::UnitY(), Eigen::Vector3d::UnitX(), Eigen::Vector3d::UnitZ();
+    else if (up == UpAxis::Z)
+        axes << Eigen::Vector3d::UnitX(), Eigen::Vector3d::UnitZ(), -Eigen::Vector3d::UnitY();
+    return axes;
+}
+
+/// Sets the optics of `camera` to show all of `box`, and returns the world matrix that it needs.
+Eigen::Matrix4d frame(Camera& camera, const Eigen::AlignedBox3d& box, UpAxis up) {
+    const double diagonal = box.diagonal().norm();
+    const double radius = viewingMargin * (diagonal > 0 ? diagonal / 2 : 1);
+    const double distance = radius / std::sin(viewingYFov / 2 * M_PI / 180);
+
+    const bool perspective = camera.getCameraType() == Camera::Type::Perspective;
+    camera.setYFov(perspective ? viewingYFov : static_cast<float>(2 * radius));
+    camera.setZNear(std::min(Camera::defaultZNear, static_cast<float>(radius / 10)));
+    camera.setZFar(std::max(Camera::defaultZFar, static_cast<float>(2 * (distance + radius))));
+
+    Eigen::Affine3d world(uprightAxes(up));
+    world.translation() = box.center() + distance * world.linear().col(2);
+    return world.matrix();
+}
+
+Eigen::AlignedBox3d boundsOf(const boost::shared_ptr<Node>& root) {
+    if (!root)
+        return Eigen::AlignedBox3d(Eigen::Vector3d::Zero());
+    return {root->getBVMin().cast<double>(), root->getBVMax().cast<double>()};
+}
+
+/// The local matrix of a child of `root` that has the world matrix `world`.
+Eigen::Matrix4f localUnder(const boost::shared_ptr<Node>& root, const Eigen::Matrix4d& world) {
+    if (root) {
+        const Eigen::Matrix4d rootWorld = root->getCombinedTransformations().cast<double>();
+        if (const Eigen::Matrix4f local = (rootWorld.inverse() * world).cast<float>();
+            local.allFinite())
+            return local;
+    }
+    return world.cast<float>();
+}
+
+/// `stem`, with a number after it if `isTaken` says that it needs one.
+template <typename IsTaken>
+std::string freeID(const std::string& stem, IsTaken isTaken) {
+    std::string id = stem;
+    for (unsigned number = 2; isTaken(id); ++number)
+        id = stem + std::to_string(number);
+    return id;
+}
+
+} // namespace
+
+void SceneManager::setCameraLibrary(std::vector<boost::shared_ptr<Camera>> cameras) {
+    NamedLibrary<Camera> library(std::move(cameras));
+    std::vector<boost::shared_ptr<Node>> carriers;
+    std::vector<boost::shared_ptr<CameraInstance>> dropped;
+
+    const std::lock_guard lock(modelMutex());
+    data_->replace(data_->cameras, std::move(library));
+    for (const auto& instance : data_->cameraInstances.items()) {
+        if (data_->owns(*instance->getCamera()))
+            continue;
+        dropped.push_back(instance);
+        if (const boost::shared_ptr<Node>& carrier =
+                carriers.emplace_back(instance->getParentNode())) {
+            auto& carried = NodeData::of(*carrier).cameraInstances;
+            carried.erase(std::remove(carried.begin(), carried.end(), instance), carried.end());
+        }
+    }
+    data_->unlist(dropped);
+}
+
+bool SceneManager::addCameraInstance(boost::shared_ptr<CameraInstance> instance) {
+    if (!instance || !instance->getCamera())
+        return false;
+    const boost::shared_ptr<Node> parent = instance->getParentNode();
+
+    Edit edit;
+    NodeData* carrier = parent ? &NodeData::of(*parent) : nullptr;
+    if (carrier && carrier->scene && carrier->scene != data_.get())
+        return false;
+    if (!data_->list(instance))
+        return false;
+
+    if (carrier) {
+        auto& carried = carrier->cameraInstances;
+        if (std::find(carried.begin(), carried.end(), instance) == carried.end())
+            carried.push_back(instance);
+    }
+    if (!carrier || carrier->scene)
+        edit.raise(*data_, core::event::names::sceneNewCamera, instance->getSID());
+    return true;
+}
+
+std::string SceneManager::createNewCamera(Camera::Type type, std::string id, std::string name) {
+    id = freeID(id.empty() ? "camera" : id, [this](const std::string& candidate) {
+        return getCameraByID(candidate) || getNodeByID(candidate);
+    });
+    const std::string sid = freeID(id + "-instance", [this](const std::string& candidate) {
+        return getCameraInstanceBySID(candidate);
+    });
+
+    const boost::shared_ptr<SceneManager> self = weak_from_this().lock();
+    const boost::shared_ptr<Node> root = getRoot();
+    const auto camera = boost::make_shared<Camera>(self, type, id, name);
+    const auto node = boost::make_shared<Node>(self);
+    node->setID(freeID(id + "-node",
+                       [this](const std::string& candidate) { return getNodeByID(candidate); }));
+    node->setName(std::move(name));
+    node->setTransformations(localUnder(root, frame(*camera, boundsOf(root), getUpAxis())));
+    node->addInstanceCamera(camera);
+    addCameraInstance(boost::make_shared<CameraInstance>(node, camera, sid));
+
+    if (root) {
+        root->addNode(node);
+    } else {
+        const std::lock_guard lock(modelMutex());
+        data_->camerasAwaitingRoot.push_back(node);
+    }
+    return sid;
+}
+
+} // namespace kestrane::scene

@@ -1,0 +1,24 @@
+#include <kestrane/scene/detail/Edit.h>
+
+#include <kestrane/scene/detail/Outbox.h>
+#include <kestrane/scene/detail/SceneData.h>
+
+namespace kestrane::scene::detail {
+
+std::mutex& modelMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+Edit::~Edit() {
+    lock_.unlock();
+    if (outbox_)
+        outbox_->flush();
+}
+
+void Edit::raise(const SceneData& scene, const char* eventName, std::string data) {
+    outbox_ = scene.outbox;
+    outbox_->post(eventName, std::move(data));
+}
+
+} // namespace kestrane::scene::detail

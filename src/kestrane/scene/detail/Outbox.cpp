@@ -1,0 +1,55 @@
+#include <kestrane/scene/detail/Outbox.h>
+
+#include <kestrane/core/event/EventManager.h>
+#include <kestrane/core/event/EventNames.h>
+
+namespace kestrane::scene::detail {
+
+using core::event::EventManager;
+
+void Outbox::setEventManager(boost::shared_ptr<EventManager> eventManager) {
+    const std::lock_guard lock(mutex_);
+    eventManager_.swap(eventManager);
+}
+
+boost::shared_ptr<EventManager> Outbox::getEventManager() const {
+    const std::lock_guard lock(mutex_);
+    return eventManager_;
+}
+
+void Outbox::post(const char* eventName, std::string data) {
+    if (mutings_ > 0)
+        return;
+    const std::lock_guard lock(mutex_);
+    posted_.emplace_back(eventName, std::move(data));
+    changed_ = true;
+}
+
+void Outbox::flush() {
+    // Declared first, so that a manager that dies with this pointer does so under no lock.
+    boost::shared_ptr<EventManager> eventManager;
+    std::vector<Posted> events;
+
+    const std::lock_guard inOrder(flushMutex_);
+    {
+        const std::lock_guard lock(mutex_);
+        eventManager = eventManager_;
+        events.swap(posted_);
+    }
+    if (eventManager)
+        for (auto& [name, data] : events)
+            eventManager->triggerEvent(name, std::move(data));
+}
+
+bool Outbox::sync(bool changed) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (!std::exchange(changed_, false) && !changed)
+            return false;
+        posted_.emplace_back(core::event::names::syncScene, std::string());
+    }
+    flush();
+    return true;
+}
+
+} // namespace kestrane::scene::detail
