@@ -1,1 +1,0 @@
-#include <kestrane/cg/cg.h>

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <kestrane/cg/runtime/detail/Parameter.h>
+#include <kestrane/cg/runtime/detail/Technique.h>
+
+namespace kestrane::cg::runtime {
+
+/// A compiled effect with the present values of its parameters. Its context owns it.
+class Effect : public Handled<Effect, CGeffect> {
+    // First, as the other members refer to it to the last.
+    const std::unique_ptr<const language::Effect> compiled_;
+
+public:
+    Effect(Context& context, std::unique_ptr<const language::Effect> compiled);
+
+    const language::Effect& compiled() const { return *compiled_; }
+    Parameter& parameter(int index) const { return *parametersByIndex_[index]; }
+
+    /// What an assignment comes to with the parameters as they are; nothing if that is unusable.
+    std::optional<Values> valuesOf(const language::StateAssignment& assignment,
+                                   const StateSyntax& syntax) const;
+
+    Context& context;
+    std::list<Parameter> parameters;
+    std::list<Technique> techniques;
+
+private:
+    std::vector<Parameter*> parametersByIndex_;
+};
+
+} // namespace kestrane::cg::runtime

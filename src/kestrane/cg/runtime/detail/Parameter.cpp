@@ -1,0 +1,178 @@
+#include <kestrane/cg/runtime/detail/Parameter.h>
+
+#include <kestrane/cg/runtime/detail/Context.h>
+
+namespace kestrane::cg::runtime {
+
+using language::TypeKind;
+
+namespace {
+
+template <typename Number>
+bool writeBlock(Leaf& leaf, const Number* block, const Blocks<Number>& layout) {
+    const int rowStep = layout.order == Order::Rows ? layout.columns : 1;
+    const int columnStep = layout.order == Order::Rows ? 1 : layout.rows;
+    const int width = leaf.type->columns;
+    const int rows = std::min(leaf.type->rows, layout.rows);
+    const int columns = std::min(width, layout.columns);
+    const auto writeEach = [&](auto write) {
+        bool changed = false;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                changed |= write(row * width + column, block[row * rowStep + column * columnStep]);
+        return changed;
+    };
+
+    // Every primitive brings its matrices this way, and they need no conversion.
+    if (leaf.type->scalar > language::ScalarKind::UInt)
+        return writeEach([words = leaf.words](int index, float number) {
+            return std::exchange(words[index].real, number) != number;
+        });
+    return writeEach([&](int index, double number) { return leaf.setComponent(index, number); });
+}
+
+} // namespace
+
+Parameter::Parameter(Context& context, Effect* effect, const language::Parameter& declaration)
+    : context(context), effect(effect), name(declaration.name), semantic(declaration.semantic),
+      type(declaration.value.type), elementType(innermost(type)),
+      annotations(makeAnnotations(declaration.annotations)), ownWords_(type->componentCount) {
+    ownLeaves_.reserve(type->leafCount);
+    Word* words = ownWords_.data();
+    layOut(*type, words);
+    leaves_ = ownLeaves_.data();
+
+    const std::vector<double>& initial = declaration.value.numbers;
+    std::size_t taken = 0;
+    for (Leaf& leaf : ownLeaves_) {
+        leaf.source = &leaf;
+        for (int i = 0; i < leaf.type->componentCount && taken < initial.size(); ++i)
+            leaf.setComponent(i, initial[taken++]);
+    }
+    for (const auto& [leaf, states] : declaration.samplerStates)
+        samplerStates_.try_emplace(leaf, *effect, states);
+}
+
+Parameter::Parameter(Parameter& parent, std::string name, std::string semantic,
+                     language::TypePtr type, int firstLeaf)
+    : context(parent.context), effect(parent.effect), name(std::move(name)),
+      semantic(std::move(semantic)), type(std::move(type)), elementType(innermost(this->type)),
+      parent_(&parent), root_(parent.root_), leaves_(parent.leaves_ + firstLeaf) {}
+
+void Parameter::layOut(const language::Type& part, Word*& words) {
+    if (part.leafCount == 0)
+        return;
+    for (int i = 0; i < part.length; ++i)
+        layOut(*part.element, words);
+    for (const language::Field& field : part.fields)
+        layOut(*field.type, words);
+    if (!part.isLeaf())
+        return;
+
+    Leaf& leaf = ownLeaves_.emplace_back();
+    leaf.type = &part;
+    leaf.words = words;
+    leaf.holdsIntegers = part.kind != TypeKind::Matrix && part.scalar <= language::ScalarKind::UInt;
+    leaf.sampler = part.sampler;
+    words += part.componentCount;
+}
+
+int Parameter::childCount() const {
+    return type->kind == TypeKind::Array ? type->length : static_cast<int>(type->fields.size());
+}
+
+Parameter& Parameter::child(int index) {
+    children_.resize(childCount());
+    std::unique_ptr<Parameter>& child = children_[index];
+    if (child)
+        return *child;
+
+    if (type->kind == TypeKind::Array) {
+        child = std::make_unique<Parameter>(*this, name + '[' + std::to_string(index) + ']', "",
+                                            type->element, index * type->element->leafCount);
+    } else {
+        int firstLeaf = 0;
+        for (int i = 0; i < index; ++i)
+            firstLeaf += type->fields[i].type->leafCount;
+        const language::Field& field = type->fields[index];
+        child = std::make_unique<Parameter>(*this, name + '.' + field.name, field.semantic,
+                                            field.type, firstLeaf);
+    }
+    child->indexInParent_ = index;
+    return *child;
+}
+
+Parameter* Parameter::following() {
+    if (parent_ && indexInParent_ + 1 < parent_->childCount())
+        return &parent_->child(indexInParent_ + 1);
+    return next;
+}
+
+const SamplerStates* Parameter::samplerStates(int leaf) const {
+    const auto found = root_->samplerStates_.find(leaves_ - root_->leaves_ + leaf);
+    return found == root_->samplerStates_.end() ? nullptr : &found->second;
+}
+
+template <typename Number>
+int Parameter::read(int count, Number* numbers) const {
+    const int rows = elementType->rows;
+    const int size = elementType->componentCount;
+    count = std::clamp(count, 0, type->componentCount);
+    for (int i = 0; i < count; ++i) {
+        const int row = i % size % rows;
+        const int column = i % size / rows;
+        const double number = leaves_[i / size].component(row * elementType->columns + column);
+        numbers[i] = std::is_integral_v<Number> ? Number(toInt(number)) : Number(number);
+    }
+    return count;
+}
+
+template int Parameter::read(int, float*) const;
+template int Parameter::read(int, int*) const;
+
+std::vector<double> Parameter::components() const {
+    std::vector<double> numbers;
+    for (int i = 0; i < type->leafCount; ++i)
+        for (int component = 0; component < leaves_[i].type->componentCount; ++component)
+            numbers.push_back(leaves_[i].component(component));
+    return numbers;
+}
+
+Version Parameter::version() const {
+    Version latest = initialVersion;
+    for (int i = 0; i < type->leafCount; ++i)
+        latest = std::max(latest, leaves_[i].source->version);
+    return latest;
+}
+
+template <typename Number>
+void Parameter::write(const Blocks<Number>& blocks, int firstLeaf, int count) {
+    const Version before = context.clock;
+    for (int i = 0; i < count; ++i) {
+        Leaf& leaf = leaves_[firstLeaf + i];
+        const Number* block = blocks.numbers + i * blocks.rows * blocks.columns;
+        if (leaf.source == &leaf && writeBlock(leaf, block, blocks))
+            leaf.version = ++context.clock;
+    }
+    if (context.clock != before)
+        context.passes.updateValues();
+}
+
+template void Parameter::write(const Blocks<float>&, int, int);
+template void Parameter::write(const Blocks<int>&, int, int);
+
+void Parameter::setTexture(unsigned texture) {
+    if (std::exchange(leaves_->texture, texture) != texture)
+        context.passes.updateTextures();
+}
+
+void Parameter::connectTo(Parameter& shared) {
+    for (int i = 0; i < type->leafCount; ++i) {
+        leaves_[i].source = &shared.leaves_[i];
+        shared.leaves_[i].version = ++context.clock;
+    }
+    context.passes.updateTextures();
+    context.passes.updateValues();
+}
+
+} // namespace kestrane::cg::runtime

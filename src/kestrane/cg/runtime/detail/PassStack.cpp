@@ -1,0 +1,88 @@
+#include <kestrane/cg/runtime/detail/PassStack.h>
+
+#include <kestrane/cg/runtime/detail/Technique.h>
+
+namespace kestrane::cg::runtime {
+
+void PassStack::set(Pass& pass) {
+    const std::size_t depth = depthOf(pass.technique);
+    if (depth == frames_.size())
+        frames_.push_back({nullptr, nullptr, currentProgram(), saved_.size()});
+    else
+        unwindTo(depth + 1);
+
+    Frame& frame = frames_.back();
+    frame.program = pass.program(frame.pass);
+    frame.pass = &pass;
+    pass.updateSettings();
+    applySettings(frame);
+    if (frame.program)
+        frame.program->use();
+    else
+        glUseProgram(0);
+}
+
+void PassStack::end(const Technique& technique) {
+    unwindTo(depthOf(technique));
+}
+
+void PassStack::end(const Effect& effect) {
+    const auto first = std::find_if(frames_.begin(), frames_.end(), [&](const Frame& frame) {
+        return &frame.pass->technique.effect == &effect;
+    });
+    unwindTo(first - frames_.begin());
+}
+
+void PassStack::updateTextures() {
+    if (Program* program = programInUse())
+        program->use();
+}
+
+std::size_t PassStack::depthOf(const Technique& technique) const {
+    std::size_t depth = 0;
+    while (depth < frames_.size() && &frames_[depth].pass->technique != &technique)
+        ++depth;
+    return depth;
+}
+
+Program* PassStack::programInUse() const {
+    Program* program = frames_.empty() ? nullptr : frames_.back().program;
+    return program && program->isInUse() ? program : nullptr;
+}
+
+void PassStack::applySettings(const Frame& frame) {
+    // A pass names each state once, so only the passes before it can have saved one already.
+    const std::size_t endOfEarlier = saved_.size();
+    for (const Setting& setting : frame.pass->settings()) {
+        const Values present = setting.state.read();
+        if (std::none_of(saved_.begin() + frame.firstSaved, saved_.begin() + endOfEarlier,
+                         [&](const Setting& saved) { return saved.state == setting.state; }))
+            saved_.push_back({setting.state, present});
+        if (const Values wanted = overlaid(setting.values, present); wanted != present)
+            setting.state.write(wanted);
+    }
+}
+
+void PassStack::updateActivePass() {
+    const Frame& frame = frames_.back();
+    if (frame.pass->updateSettings())
+        applySettings(frame);
+    if (Program* program = programInUse())
+        program->uploadUniforms();
+}
+
+void PassStack::unwindTo(std::size_t depth) {
+    if (depth >= frames_.size())
+        return;
+    const Frame outermost = frames_[depth];
+    frames_.resize(depth);
+    for (; saved_.size() > outermost.firstSaved; saved_.pop_back())
+        saved_.back().state.write(saved_.back().values);
+    glUseProgram(outermost.previousProgram);
+
+    // The pass that is active again has lost its textures, and missed any change of a value.
+    updateTextures();
+    updateValues();
+}
+
+} // namespace kestrane::cg::runtime

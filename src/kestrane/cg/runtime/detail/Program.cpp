@@ -1,0 +1,199 @@
+#include <kestrane/cg/runtime/detail/Program.h>
+
+#include <kestrane/cg/runtime/detail/Context.h>
+
+namespace kestrane::cg::runtime {
+
+namespace {
+
+void uploadMatrix(GLint location, int rows, int columns, const GLfloat* values) {
+    const PFNGLUNIFORMMATRIX4FVPROC* const calls[3][3]{
+        {&glUniformMatrix2fv, &glUniformMatrix2x3fv, &glUniformMatrix2x4fv},
+        {&glUniformMatrix3x2fv, &glUniformMatrix3fv, &glUniformMatrix3x4fv},
+        {&glUniformMatrix4x2fv, &glUniformMatrix4x3fv, &glUniformMatrix4fv}};
+    (*calls[rows - 2][columns - 2])(location, 1, GL_FALSE, values);
+}
+
+template <typename Call>
+Call ofSize(int size, Call one, Call two, Call three, Call four) {
+    return std::array{one, two, three, four}[size - 1];
+}
+
+void upload(GLint location, const Leaf& leaf) {
+    const language::Type& type = *leaf.type;
+    const int size = type.componentCount;
+    if (type.rows > 1 && type.columns > 1)
+        uploadMatrix(location, type.rows, type.columns, &leaf.words->real);
+    else if (!leaf.holdsIntegers)
+        ofSize(size, glUniform1fv, glUniform2fv, glUniform3fv, glUniform4fv)(location, 1,
+                                                                             &leaf.words->real);
+    else if (type.scalar != language::ScalarKind::UInt)
+        ofSize(size, glUniform1iv, glUniform2iv, glUniform3iv, glUniform4iv)(location, 1,
+                                                                             &leaf.words->integer);
+    else
+        ofSize(size, glUniform1uiv, glUniform2uiv, glUniform3uiv,
+               glUniform4uiv)(location, 1, reinterpret_cast<const GLuint*>(&leaf.words->integer));
+}
+
+/// Asked at every use, as the texture's owner may change it without telling us.
+bool boundTextureCompares(GLenum target) {
+    GLint mode = GL_NONE;
+    glGetTexParameteriv(target, GL_TEXTURE_COMPARE_MODE, &mode);
+    if (mode == GL_NONE)
+        return false;
+    GLint depthBits = 0;
+    glGetTexLevelParameteriv(imageTarget(target), 0, GL_TEXTURE_DEPTH_SIZE, &depthBits);
+    return depthBits > 0;
+}
+
+std::string errorLine(const std::string& place, const std::string& what) {
+    return place + " : error: " + what + '\n';
+}
+
+} // namespace
+
+Program::Program(Effect& effect, const language::Programs& programs, std::string place)
+    : effect_(effect), programs_(programs), place_(std::move(place)) {
+    const language::Glsl glsl = writeGlsl(effect.compiled(), programs);
+    plain_ = link(glsl, error_);
+    if (!plain_)
+        return;
+    writesPointSize_ = glsl.writesPointSize;
+    patchVertices_ = glsl.patchVertices;
+    addSamplers(glsl, plain_->program.name());
+    assignUnits();
+    if (error_.empty())
+        locateUniforms(*plain_, glsl);
+}
+
+void Program::use() {
+    const SamplerSet comparing = samplers_.empty() ? 0 : bindTextures();
+    current_ = comparing ? &variantFor(comparing) : plain_.get();
+    glUseProgram(current_->program.name());
+    uploadUniforms();
+}
+
+void Program::uploadUniforms() {
+    for (Uniform& uniform : current_->uniforms) {
+        const Leaf& leaf = *uniform.leaf->source;
+        if (std::exchange(uniform.uploaded, leaf.version) != leaf.version)
+            upload(uniform.location, leaf);
+    }
+}
+
+Leaf& Program::leafOf(const language::Leaf& leaf) const {
+    return effect_.parameter(leaf.parameter).leaf(leaf.index);
+}
+
+std::unique_ptr<Program::Variant> Program::link(const language::Glsl& glsl,
+                                                std::string& error) const {
+    error = glsl.error;
+    if (!error.empty())
+        return nullptr;
+    auto variant = std::make_unique<Variant>(glsl);
+    if (variant->program.error().empty())
+        return variant;
+    error = errorLine(place_, variant->program.error());
+    return nullptr;
+}
+
+void Program::addSamplers(const language::Glsl& glsl, GLuint program) {
+    for (const language::SamplerUniform& sampler : glsl.samplers) {
+        if (glGetUniformLocation(program, sampler.name.c_str()) < 0)
+            continue;
+        Leaf* leaf = sampler.leaf.parameter < 0 ? nullptr : &leafOf(sampler.leaf);
+        samplers_.push_back({sampler, leaf, textureTarget(sampler.target), -1});
+        if (!leaf)
+            continue;
+        leaf->sampler = sampler.target;
+        const Parameter& parameter = effect_.parameter(sampler.leaf.parameter);
+        if (const SamplerStates* states = parameter.samplerStates(sampler.leaf.index))
+            error_ += states->fault();
+    }
+}
+
+void Program::assignUnits() {
+    std::set<int> taken;
+    for (Sampler& sampler : samplers_)
+        if (!sampler.leaf && sampler.declaration.unit)
+            taken.insert(sampler.unit = *sampler.declaration.unit);
+    for (Sampler& sampler : samplers_)
+        if (const auto unit = sampler.declaration.unit; unit && taken.insert(*unit).second)
+            sampler.unit = *unit;
+
+    // Unit 0 is left to the caller, who binds textures there to load them, also inside a pass.
+    int unit = 1;
+    for (Sampler& sampler : samplers_) {
+        if (sampler.unit >= 0)
+            continue;
+        while (!taken.insert(unit).second)
+            ++unit;
+        sampler.unit = unit;
+    }
+
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    if (samplers_.size() > std::numeric_limits<SamplerSet>::digits ||
+        (!taken.empty() && *taken.rbegin() >= units))
+        error_ += errorLine(place_, "there are not enough texture units for its samplers");
+}
+
+void Program::locateUniforms(Variant& variant, const language::Glsl& glsl) const {
+    const GLuint program = variant.program.name();
+    for (const language::Uniform& uniform : glsl.uniforms)
+        if (const GLint location = glGetUniformLocation(program, uniform.name.c_str());
+            location >= 0)
+            variant.uniforms.push_back({&leafOf(uniform.leaf), 0, location});
+
+    const GLuint previous = currentProgram();
+    glUseProgram(program);
+    for (const Sampler& sampler : samplers_)
+        glUniform1i(glGetUniformLocation(program, sampler.declaration.name.c_str()), sampler.unit);
+    glUseProgram(previous);
+}
+
+Program::SamplerSet Program::bindTextures() const {
+    SamplerSet comparing = 0;
+    for (std::size_t i = 0; i < samplers_.size(); ++i) {
+        const Sampler& sampler = samplers_[i];
+        if (!sampler.leaf)
+            continue;
+        glActiveTexture(GL_TEXTURE0 + sampler.unit);
+
+        // One that names its unit and has no texture reads what the caller has bound there.
+        const GLuint texture = sampler.leaf->source->texture;
+        const bool binds =
+            effect_.context.managesTextures && (texture || !sampler.declaration.unit);
+        if (binds)
+            glBindTexture(sampler.target, texture);
+        if ((texture || !binds) && boundTextureCompares(sampler.target))
+            comparing |= SamplerSet{1} << i;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    return comparing;
+}
+
+Program::Variant& Program::variantFor(SamplerSet comparing) {
+    const auto [entry, isNew] = comparing_.try_emplace(comparing);
+    if (isNew)
+        entry->second = buildVariant(comparing);
+    return entry->second ? *entry->second : *plain_;
+}
+
+std::unique_ptr<Program::Variant> Program::buildVariant(SamplerSet comparing) const {
+    std::set<language::Leaf> leaves;
+    for (std::size_t i = 0; i < samplers_.size(); ++i)
+        if (comparing >> i & 1)
+            leaves.insert(samplers_[i].declaration.leaf);
+
+    const language::Glsl glsl = writeGlsl(effect_.compiled(), programs_, leaves);
+    std::string error;
+    std::unique_ptr<Variant> variant = link(glsl, error);
+    if (variant)
+        locateUniforms(*variant, glsl);
+    else
+        effect_.context.fail(CG_INVALID_TECHNIQUE_ERROR, error);
+    return variant;
+}
+
+} // namespace kestrane::cg::runtime

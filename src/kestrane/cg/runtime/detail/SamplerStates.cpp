@@ -1,0 +1,207 @@
+#include <kestrane/cg/runtime/detail/SamplerStates.h>
+
+#include <kestrane/cg/runtime/detail/Effect.h>
+
+namespace kestrane::cg::runtime {
+
+namespace {
+
+constexpr std::string_view textureState = "Texture";
+constexpr std::string_view mipFilterState = "MipFilter";
+
+std::vector<SamplerState> listSamplerStates() {
+    const Enumerants number;
+    const Enumerants filters{{"Nearest", GL_NEAREST},
+                             {"Point", GL_NEAREST},
+                             {"None", GL_NEAREST},
+                             {"Linear", GL_LINEAR},
+                             {"Anisotropic", GL_LINEAR},
+                             {"NearestMipmapNearest", GL_NEAREST_MIPMAP_NEAREST},
+                             {"LinearMipmapNearest", GL_LINEAR_MIPMAP_NEAREST},
+                             {"NearestMipmapLinear", GL_NEAREST_MIPMAP_LINEAR},
+                             {"LinearMipmapLinear", GL_LINEAR_MIPMAP_LINEAR}};
+    const Enumerants mipFilters{{"None", GL_NONE},
+                                {"Nearest", GL_NEAREST},
+                                {"Point", GL_NEAREST},
+                                {"Linear", GL_LINEAR},
+                                {"Anisotropic", GL_LINEAR}};
+    const auto wrapping = [](GLenum clamp) {
+        return Enumerants{{"Repeat", GL_REPEAT},
+                          {"Wrap", GL_REPEAT},
+                          {"Clamp", clamp},
+                          {"ClampToEdge", GL_CLAMP_TO_EDGE},
+                          {"ClampToBorder", GL_CLAMP_TO_BORDER},
+                          {"Border", GL_CLAMP_TO_BORDER},
+                          {"MirroredRepeat", GL_MIRRORED_REPEAT},
+                          {"Mirror", GL_MIRRORED_REPEAT},
+                          {"MirrorOnce", GL_MIRROR_CLAMP_TO_EDGE},
+                          {"MirrorClamp", GL_MIRROR_CLAMP_EXT},
+                          {"MirrorClampToEdge", GL_MIRROR_CLAMP_TO_EDGE},
+                          {"MirrorClampToBorder", GL_MIRROR_CLAMP_TO_BORDER_EXT}};
+    };
+    // GL's Clamp blends the border in; that of the Address states stops at the edge.
+    const Enumerants wraps = wrapping(GL_CLAMP);
+    const Enumerants addresses = wrapping(GL_CLAMP_TO_EDGE);
+    const Enumerants compareModes{{"None", GL_NONE},
+                                  {"CompareRToTexture", GL_COMPARE_R_TO_TEXTURE},
+                                  {"CompareRefToTexture", GL_COMPARE_R_TO_TEXTURE}};
+    const Enumerants depthModes{
+        {"Alpha", GL_ALPHA}, {"Intensity", GL_INTENSITY}, {"Luminance", GL_LUMINANCE}};
+
+    return {
+        {{{textureState}, {}}, 0},
+        {{{mipFilterState}, {mipFilters}}, 0},
+        {{{"MinFilter"}, {filters}}, GL_TEXTURE_MIN_FILTER},
+        {{{"MagFilter"}, {filters}}, GL_TEXTURE_MAG_FILTER},
+        {{{"WrapS"}, {wraps}}, GL_TEXTURE_WRAP_S},
+        {{{"WrapT"}, {wraps}}, GL_TEXTURE_WRAP_T},
+        {{{"WrapR"}, {wraps}}, GL_TEXTURE_WRAP_R},
+        {{{"AddressU"}, {addresses}}, GL_TEXTURE_WRAP_S},
+        {{{"AddressV"}, {addresses}}, GL_TEXTURE_WRAP_T},
+        {{{"AddressW"}, {addresses}}, GL_TEXTURE_WRAP_R},
+        {{{"LODBias", "MipMapLodBias"}, {number}}, GL_TEXTURE_LOD_BIAS},
+        {{{"MinMipLevel"}, {number}}, GL_TEXTURE_MIN_LOD},
+        {{{"MaxMipLevel"}, {number}}, GL_TEXTURE_MAX_LOD},
+        {{{"MaxAnisotropy"}, {number}}, GL_TEXTURE_MAX_ANISOTROPY_EXT},
+        {{{"GenerateMipmap"}, {number}}, GL_GENERATE_MIPMAP},
+        {{{"CompareMode"}, {compareModes}}, GL_TEXTURE_COMPARE_MODE},
+        {{{"CompareFunc"}, {comparisons()}}, GL_TEXTURE_COMPARE_FUNC},
+        {{{"DepthMode"}, {depthModes}}, GL_DEPTH_TEXTURE_MODE},
+        {{{"BorderColor"}, {number, number, number, number}}, GL_TEXTURE_BORDER_COLOR},
+    };
+}
+
+GLint withMipFilter(GLint filter, GLint mipFilter) {
+    const bool nearest = filter == GL_NEAREST || filter == GL_NEAREST_MIPMAP_NEAREST ||
+                         filter == GL_NEAREST_MIPMAP_LINEAR;
+    if (mipFilter == GL_NEAREST)
+        return nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
+    if (mipFilter == GL_LINEAR)
+        return nearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+    return nearest ? GL_NEAREST : GL_LINEAR;
+}
+
+void setMipFilter(GLenum target, GLint mipFilter) {
+    GLint filter = GL_LINEAR;
+    glGetTexParameteriv(target, GL_TEXTURE_MIN_FILTER, &filter);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, withMipFilter(filter, mipFilter));
+}
+
+/// GL's own state acts only on images that arrive later.
+void setMipmapGeneration(GLenum target, bool generate) {
+    glTexParameteri(target, GL_GENERATE_MIPMAP, generate);
+    GLint width = 0;
+    glGetTexLevelParameteriv(imageTarget(target), 0, GL_TEXTURE_WIDTH, &width);
+    if (generate && width > 0)
+        glGenerateMipmap(target);
+}
+
+/// Rectangle textures have no mipmaps and cannot repeat.
+GLint forRectangle(GLenum parameter, GLint value) {
+    switch (parameter) {
+    case GL_TEXTURE_MIN_FILTER:
+        return withMipFilter(value, GL_NONE);
+    case GL_TEXTURE_WRAP_S:
+    case GL_TEXTURE_WRAP_T:
+    case GL_TEXTURE_WRAP_R:
+        return value == GL_CLAMP || value == GL_CLAMP_TO_BORDER ? value : GL_CLAMP_TO_EDGE;
+    default:
+        return value;
+    }
+}
+
+void setParameter(GLenum target, GLenum parameter, const Values& values) {
+    const std::array<GLfloat, 4> reals{GLfloat(values[0]), GLfloat(values[1]), GLfloat(values[2]),
+                                       GLfloat(values[3])};
+    const GLint word = toInt(values[0]);
+    const bool isRectangle = target == GL_TEXTURE_RECTANGLE;
+    switch (parameter) {
+    case GL_TEXTURE_MAG_FILTER:
+        return glTexParameteri(target, parameter, withMipFilter(word, GL_NONE));
+    case GL_TEXTURE_MAX_ANISOTROPY_EXT:
+        if (GLEW_EXT_texture_filter_anisotropic)
+            glTexParameterf(target, parameter, std::max(1.0f, reals[0]));
+        return;
+    case GL_GENERATE_MIPMAP:
+        return setMipmapGeneration(target, values[0] != 0 && !isRectangle);
+    case GL_TEXTURE_LOD_BIAS:
+    case GL_TEXTURE_MIN_LOD:
+    case GL_TEXTURE_MAX_LOD:
+    case GL_TEXTURE_BORDER_COLOR:
+        return glTexParameterfv(target, parameter, reals.data());
+    default:
+        glTexParameteri(target, parameter, isRectangle ? forRectangle(parameter, word) : word);
+    }
+}
+
+} // namespace
+
+const SamplerState* findSamplerState(std::string_view name) {
+    static const std::vector<SamplerState> table = listSamplerStates();
+    return findState(table, name);
+}
+
+GLenum textureTarget(language::SamplerKind sampler) {
+    switch (sampler) {
+    case language::SamplerKind::Texture1D:
+        return GL_TEXTURE_1D;
+    case language::SamplerKind::Texture3D:
+        return GL_TEXTURE_3D;
+    case language::SamplerKind::Rectangle:
+        return GL_TEXTURE_RECTANGLE;
+    case language::SamplerKind::Cube:
+        return GL_TEXTURE_CUBE_MAP;
+    default:
+        return GL_TEXTURE_2D;
+    }
+}
+
+GLenum imageTarget(GLenum target) {
+    return target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X : target;
+}
+
+SamplerAssignment::SamplerAssignment(Effect& effect, const language::StateAssignment& source)
+    : effect(effect), source(source), state(findSamplerState(source.name)),
+      name(state ? state->syntax.names.front() : source.name) {}
+
+CGparameter SamplerAssignment::texture() const {
+    if (name != textureState || source.parameter < 0)
+        return nullptr;
+    const Parameter& named = effect.parameter(source.parameter);
+    return named.type->kind == language::TypeKind::Texture ? named.handle() : nullptr;
+}
+
+SamplerStates::SamplerStates(Effect& effect, const std::vector<language::StateAssignment>& block) {
+    for (const language::StateAssignment& assignment : block)
+        append(assignments_, effect, assignment);
+}
+
+std::string SamplerStates::fault() const {
+    for (const SamplerAssignment& assignment : assignments_) {
+        const StateSyntax* syntax = assignment.state ? &assignment.state->syntax : nullptr;
+        std::string fault = assignment.name == textureState ? assignment.source.error
+                                                            : findFault(assignment.source, syntax);
+        if (!fault.empty())
+            return fault;
+    }
+    return {};
+}
+
+void SamplerStates::apply(GLenum target) const {
+    std::optional<GLint> mipFilter;
+    for (const SamplerAssignment& assignment : assignments_) {
+        if (!assignment.state || assignment.name == textureState)
+            continue;
+        const std::optional<Values> values =
+            assignment.effect.valuesOf(assignment.source, assignment.state->syntax);
+        if (values && assignment.name == mipFilterState)
+            mipFilter = toInt(values->front());
+        else if (values)
+            setParameter(target, assignment.state->parameter, *values);
+    }
+    // GL has one state for both filters, and the effect may name them in either order.
+    if (mipFilter && target != GL_TEXTURE_RECTANGLE)
+        setMipFilter(target, *mipFilter);
+}
+
+} // namespace kestrane::cg::runtime

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <kestrane/cg/runtime/detail/Annotation.h>
+#include <kestrane/cg/runtime/detail/PassStates.h>
+#include <kestrane/cg/runtime/detail/Program.h>
+
+namespace kestrane::cg::runtime {
+
+class Technique;
+
+class Pass : public Handled<Pass, CGpass> {
+public:
+    Pass(Technique& technique, const language::Pass& source);
+
+    /// Builds the programs and settings. Returns lines for the listing; none if the pass is usable.
+    std::string build(const Pass* previous);
+
+    /// Null for fixed-function drawing. Straight after the pass before it, the pass goes on with
+    /// that one's vertex and fragment programs, unless it assigns its own.
+    Program* program(const Pass* after) const;
+
+    /// Works the settings out again if their parameters have changed. Returns whether they had.
+    bool updateSettings();
+    const Settings& settings() const { return settings_; }
+
+    Technique& technique;
+    const language::Pass& source;
+    const std::string& name;
+    const Annotations annotations;
+    const Pass* next = nullptr;
+
+private:
+    std::unique_ptr<Program> buildProgram(const language::Programs& programs) const;
+    void inheritPrograms(const Pass& previous);
+    void translateStates();
+
+    std::vector<const PassState*> states_; ///< One for each of the source's.
+    std::vector<int> dependencies_;
+    Version settingsVersion_ = 0;
+    Settings settings_;
+    std::optional<bool> programSetsPointSize_;
+
+    std::unique_ptr<Program> program_;
+    std::unique_ptr<Program> inheritingProgram_;
+    language::Programs programsInSequence_;
+};
+
+class Technique : public Handled<Technique, CGtechnique> {
+public:
+    Technique(Effect& effect, const language::Technique& source);
+
+    /// Builds the passes the first time. Tells the context of a failure every time.
+    bool validate() { return isValid_ || build(); }
+
+    Effect& effect;
+    const std::string& name;
+    const Annotations annotations;
+    std::list<Pass> passes;
+    const Technique* next = nullptr;
+
+private:
+    bool build();
+
+    bool isValid_ = false;
+    std::string error_;
+};
+
+} // namespace kestrane::cg::runtime
