@@ -183,15 +183,16 @@ TEST_F(Events, StillQueuedAreDroppedWithTheManager) {
         void handleEvent(Event) override {
             if (++received > 1)
                 return;
-            threadEnded.set_value_at_thread_exit();
+            thread_local const std::shared_ptr<void> atThreadExit(
+                nullptr, [this](void*) { threadEnded = true; });
             handedOver.get_future().wait();
             manager.reset();
         }
         boost::shared_ptr<EventManager> manager;
-        std::promise<void> handedOver, threadEnded;
+        std::promise<void> handedOver;
+        std::atomic<bool> threadEnded = false;
         int received = 0;
     } releaser;
-    const std::future<void> threadEnded = releaser.threadEnded.get_future();
 
     manager->registerEventListener(&releaser, "A");
     manager->registerEventListener(&releaser, "*");
@@ -199,7 +200,7 @@ TEST_F(Events, StillQueuedAreDroppedWithTheManager) {
     manager->triggerEvent("B", "");
     releaser.manager = std::move(manager);
     releaser.handedOver.set_value();
-    threadEnded.wait();
+    ASSERT_TRUE(eventually([&] { return releaser.threadEnded.load(); }));
     EXPECT_EQ(releaser.received, 1);
 }
 
