@@ -1,0 +1,172 @@
+#include <kestrane/engine/scenegraph/RenderNode.h>
+
+#include <kestrane/engine/scenegraph/BoxBoundingVolume.h>
+#include <kestrane/engine/scenegraph/RenderGeometryGeneric.h>
+
+#include <support/Eventually.h>
+#include <support/SceneBuilding.h>
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace kestrane::engine::scenegraph {
+namespace {
+
+using Eigen::Vector3f;
+using testing::ElementsAre;
+using NodePtr = boost::shared_ptr<RenderNode>;
+
+Eigen::Affine3f shift(float x) {
+    return Eigen::Affine3f(Eigen::Translation3f(x, 0, 0));
+}
+
+/// A solid node's own box runs from 0 to 1.
+NodePtr nodeAt(const std::string& id, float x = 0, bool solid = false) {
+    return boost::make_shared<RenderNode>(
+        id, std::set<std::string>(), shift(x),
+        boost::make_shared<BoxBoundingVolume>(Vector3f::Zero(), Vector3f::Ones(), solid));
+}
+
+std::pair<float, float> spanOf(const NodePtr& node) {
+    const auto& box = dynamic_cast<BoxBoundingVolume&>(*node->getBoundingVolume());
+    return {box.getMin().x(), box.getMax().x()};
+}
+
+std::string idsOf(const NodePtr& root) {
+    std::string ids;
+    visitSubtree(root, [&](const NodePtr& node) {
+        ids += node->getNodeID();
+        return true;
+    });
+    return ids;
+}
+
+TEST(RenderNode, RunsDeferredLinksInOrderAndReportsThemOnce) {
+    const NodePtr root = nodeAt("r"), group = nodeAt("g"), a = nodeAt("a"), b = nodeAt("b");
+    root->addChild(group);
+    EXPECT_TRUE(root->updateChildren());
+
+    group->addChildDeferred(nodeAt("x"));
+    group->removeChildrenDeferred();
+    a->addChildDeferred(nodeAt("c"));
+    group->addChildDeferred(a);
+    group->addChildDeferred(b);
+    EXPECT_EQ(idsOf(root), "rg");
+    EXPECT_TRUE(root->updateChildren());
+    EXPECT_EQ(idsOf(root), "rgacb");
+    EXPECT_FALSE(root->updateChildren());
+
+    root->addChild({});
+    root->removeChildDeferred({});
+    EXPECT_FALSE(root->updateChildren());
+
+    group->removeChildDeferred(a);
+    EXPECT_TRUE(root->updateChildren());
+    EXPECT_EQ(idsOf(root), "rgb");
+    EXPECT_FALSE(a->getParent());
+    EXPECT_EQ(group->getChild("b"), b);
+}
+
+TEST(RenderNode, LosesNoLinkThatAnotherThreadDefers) {
+    constexpr int count = 2000;
+    const NodePtr root = nodeAt("r"), group = nodeAt("g");
+    root->addChildDeferred(group);
+    std::thread builder([&] {
+        for (int i = 0; i < count; ++i)
+            group->addChildDeferred(nodeAt("n"));
+    });
+    EXPECT_TRUE(test::eventually([&] {
+        root->updateChildren();
+        root->updateBoundingVolumes();
+        return group->getChildCount() == count;
+    }));
+    builder.join();
+}
+
+TEST(RenderNode, CarriesAMoveDownToItsDescendantsAndUpToTheVolumes) {
+    const NodePtr root = nodeAt("r", 100), arm = nodeAt("a", 10), hand = nodeAt("h", 1, true);
+    root->addChild(arm);
+    root->addChild(nodeAt("still", 0, true));
+    arm->addChild(hand);
+    root->updateBoundingVolumes();
+    EXPECT_EQ(spanOf(root), std::pair(100.0f, 112.0f));
+
+    arm->updateTransformations(shift(-10).matrix());
+    EXPECT_EQ(arm->getCombinedTransform().translation().x(), 90);
+    EXPECT_EQ(hand->getCombinedTransform().translation().x(), 111);
+    root->updateBoundingVolumes();
+    EXPECT_EQ(hand->getCombinedTransform().translation().x(), 91);
+    EXPECT_EQ(spanOf(root), std::pair(91.0f, 101.0f));
+
+    arm->removeChild(hand);
+    root->updateBoundingVolumes();
+    EXPECT_EQ(spanOf(root), std::pair(100.0f, 101.0f));
+}
+
+TEST(RenderNode, TakesIdLayersAndPlacementFromASceneNode) {
+    const auto source = test::makeNode("n", {3, 0, 0});
+    source->addToLayer("selected");
+    const auto node = boost::make_shared<RenderNode>(source, nullptr);
+    EXPECT_TRUE(node->inLayer("selected"));
+    EXPECT_FALSE(node->inLayer("Selected"));
+    EXPECT_EQ(node->getCombinedTransform().translation().x(), 0);
+
+    const NodePtr root = nodeAt("r", 1);
+    root->addChild(node);
+    root->updateBoundingVolumes();
+    EXPECT_EQ(root->getChild("n")->getCombinedTransform().translation().x(), 4);
+}
+
+TEST(RenderNode, LeavesAListThatIsBeingDrawnAlone) {
+    const NodePtr node = nodeAt("n");
+    node->addGeometry(boost::make_shared<RenderGeometryGeneric>(), {"a", "b"});
+    node->addGeometry({}, {"c"});
+    const auto drawn = node->getDrawables();
+
+    node->setNodeMaterial("x", 0, 1);
+    node->setNodeMaterial("y", 0, 2);
+    node->setNodeMaterial("z", 1, 0);
+    EXPECT_THAT(node->getMaterialsForGeometry(0), ElementsAre("a", "x"));
+    node->clearGeometries();
+    EXPECT_EQ(node->getGeometryCount(), 0u);
+    EXPECT_EQ(nodeAt("other")->getGeometryCount(), 0u);
+
+    ASSERT_EQ(drawn->size(), 1u);
+    EXPECT_THAT(drawn->front().materialIDs, ElementsAre("a", "b"));
+}
+
+TEST(RenderNode, SkinnedBelowItsOwnJointIsBoundedPosedAndFreed) {
+    NodePtr joint = nodeAt("j", 5), skinned = nodeAt("s", 0, true);
+    joint->addChild(skinned);
+    skinned->setJointsMapping({{joint, shift(-2).matrix()}});
+    joint->updateBoundingVolumes();
+    skinned->updateJointMatrices();
+    EXPECT_EQ(spanOf(skinned), std::pair(3.0f, 4.0f));
+    EXPECT_EQ(Eigen::Matrix4f(skinned->getJoints().get()), shift(3).matrix());
+
+    const boost::weak_ptr<RenderNode> watched = skinned;
+    skinned.reset();
+    joint.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST(RenderNode, AVeryDeepTreeIsLinkedUpdatedAndFreed) {
+    constexpr int depth = 100'000;
+    NodePtr root = nodeAt("r"), tip = root;
+    for (int level = 0; level < depth; ++level) {
+        const NodePtr child = nodeAt("", 1, level == depth - 1);
+        tip->addChildDeferred(child);
+        tip = child;
+    }
+    EXPECT_TRUE(root->updateChildren());
+    root->updateBoundingVolumes();
+    EXPECT_EQ(spanOf(root), std::pair(depth + 0.0f, depth + 1.0f));
+
+    const boost::weak_ptr<RenderNode> watched = std::exchange(tip, nullptr);
+    root.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
+} // namespace
+} // namespace kestrane::engine::scenegraph
