@@ -19,6 +19,21 @@ namespace kestrane::engine::scenegraph {
 
 using NodePtr = boost::shared_ptr<RenderNode>;
 
+/// Holds the mirror lock and keeps the scene alive until that is released. Destroying a scene waits
+/// for its update thread, which may be waiting for the mirror lock.
+class RenderSceneGraph::UpdateLock {
+public:
+    explicit UpdateLock(RenderSceneGraph& graph) : lock_(graph.mirrorMutex_) {
+        scene_ = graph.attachedScene();
+    }
+
+    bool hasScene() const { return scene_ != nullptr; }
+
+private:
+    boost::shared_ptr<scene::SceneManager> scene_;
+    const std::lock_guard<std::recursive_mutex> lock_;
+};
+
 RenderSceneGraph::RenderSceneGraph(boost::shared_ptr<core::event::EventManager> eventManager,
                                    boost::shared_ptr<fx::FXManager> fxManager, std::string name)
     : EventBase(eventManager), name_(std::move(name)), fxManager_(fxManager),
@@ -43,7 +58,7 @@ RenderSceneGraph::~RenderSceneGraph() {
 // The two updates
 
 bool RenderSceneGraph::update() {
-    const std::lock_guard lock(mirrorMutex_);
+    const UpdateLock lock(*this);
     renderers_->dropReleased();
 
     // Taken before the queue, so that a commit during this update counts for the next one.
@@ -86,10 +101,11 @@ bool RenderSceneGraph::isReadOnly() {
 }
 
 bool RenderSceneGraph::update(boost::posix_time::time_duration) {
-    if (!eventQueue_->isEmpty()) {
-        const std::lock_guard lock(mirrorMutex_);
+    if (eventQueue_->isEmpty())
+        return false;
+    const UpdateLock lock(*this);
+    if (lock.hasScene())
         drain(*eventQueue_);
-    }
     return false;
 }
 
@@ -104,6 +120,10 @@ void RenderSceneGraph::drain(detail::WorkQueue& queue) {
 }
 
 // Managers and settings
+
+boost::shared_ptr<scene::SceneManager> RenderSceneGraph::attachedScene() {
+    return sceneManager_.get().lock();
+}
 
 void RenderSceneGraph::setFXManager(boost::shared_ptr<fx::FXManager> fxManager) {
     if (!fxManager) {
@@ -145,7 +165,7 @@ void RenderSceneGraph::setSurrounding(std::string fileName) {
 }
 
 scene::UpAxis RenderSceneGraph::getUpAxis() {
-    const auto sceneManager = sceneManager_.get();
+    const auto sceneManager = attachedScene();
     return sceneManager ? sceneManager->getUpAxis() : scene::UpAxis::Y;
 }
 

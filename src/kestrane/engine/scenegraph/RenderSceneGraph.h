@@ -37,7 +37,8 @@ class WorkQueue;
 } // namespace detail
 
 /// The render-side mirror of one scene: its node tree, geometries, cameras and lights, and the
-/// renderers that draw them. Always held by shared pointer.
+/// renderers that draw them. Always held by shared pointer. The scene owns the graph as one of its
+/// controllers, so the graph only observes the scene, and keeps its last state if the scene goes.
 ///
 /// The graph follows the scene through its events. Their handlers only queue work: changes of
 /// structure for the scene's update thread, and changes of state for the render thread, which
@@ -184,6 +185,10 @@ protected:
 private:
     using EventWork = void (RenderSceneGraph::*)(const core::event::Event&);
 
+    class UpdateLock;
+
+    boost::shared_ptr<scene::SceneManager> attachedScene();
+
     void registerHandlers();
     void queueForScene(std::function<void()> work);
     void queueForScene(EventWork work, core::event::Event event);
@@ -208,7 +213,7 @@ private:
     /// Held by whoever changes the mirror: attach() and the two updates. Handlers never take it.
     std::recursive_mutex mirrorMutex_;
 
-    core::utils::Guarded<boost::shared_ptr<scene::SceneManager>> sceneManager_;
+    core::utils::Guarded<boost::weak_ptr<scene::SceneManager>> sceneManager_;
     core::utils::Guarded<boost::shared_ptr<fx::FXManager>> fxManager_;
     core::utils::Guarded<boost::shared_ptr<fx::FXPipeline>> pipeline_;
     core::utils::Guarded<boost::shared_ptr<RenderNode>> root_;
@@ -223,7 +228,6 @@ private:
     const std::unique_ptr<detail::WorkQueue> stagingQueue_;
     const std::unique_ptr<detail::WorkQueue> renderQueue_;
     const std::unique_ptr<detail::WorkQueue> eventQueue_;
-    std::atomic<bool> attached_{false};
     std::atomic<bool> committed_{false};
     std::atomic<std::size_t> materialRequests_{0};
     std::size_t answeredMaterialRequests_ = 0;

@@ -45,14 +45,13 @@ void RenderSceneGraph::attach(boost::shared_ptr<scene::SceneManager> sceneManage
 
     // Leaving a scene, or destroying it, waits for its update thread, and that may be waiting for
     // the mirror lock. So `previous` is left before the lock is taken and outlives it.
-    const auto previous = sceneManager_.get();
+    const auto previous = attachedScene();
     if (previous && previous != sceneManager)
         previous->removeSceneController(shared_from_this());
 
     const scene::SceneLock sceneLock(*sceneManager);
     const std::lock_guard lock(mirrorMutex_);
     sceneManager_.set(sceneManager);
-    attached_ = true;
     attachEffects();
     clear();
     eventQueue_->takeAll();
@@ -87,7 +86,7 @@ void RenderSceneGraph::endAttach() {
 }
 
 void RenderSceneGraph::attachEffects() {
-    const auto sceneManager = sceneManager_.get();
+    const auto sceneManager = attachedScene();
     const auto effects = fxManager_.get();
     if (!sceneManager || !effects)
         return;

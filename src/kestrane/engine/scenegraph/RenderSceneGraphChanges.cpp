@@ -32,7 +32,7 @@ bool draws(const RenderNode& node, const boost::shared_ptr<IRenderGeometry>& geo
 // Scene-update thread
 
 void RenderSceneGraph::processNodeAdded(std::string parentID, std::string childID) {
-    const auto sceneManager = sceneManager_.get();
+    const auto sceneManager = attachedScene();
     if (!sceneManager->getNodeByID(parentID)) {
         logger_ << "[WARN] Could not process NodeAdded event. Parent Node does not exist.";
         return;
@@ -59,7 +59,7 @@ void RenderSceneGraph::processNodeAdded(std::string parentID, std::string childI
 }
 
 void RenderSceneGraph::processNodeRemoved(std::string parentID, std::string childID) {
-    if (!sceneManager_.get()->getNodeByID(parentID)) {
+    if (!attachedScene()->getNodeByID(parentID)) {
         logger_ << "[WARN] Could not process NodeRemoved event. Parent Node does not exist.";
         return;
     }
@@ -117,13 +117,13 @@ void RenderSceneGraph::processNodeMaterialChanged(const Event& event) {
 
 void RenderSceneGraph::processNodeLightAdded(const Event& event) {
     const NodePtr node = findNodeByID(event.data().getArg(1));
-    const auto light = sceneManager_.get()->getLightByID(event.data().getArg(2));
+    const auto light = attachedScene()->getLightByID(event.data().getArg(2));
     if (node && light && !lightManager_->getLightByID(light->getID()))
         addLight(light, node);
 }
 
 void RenderSceneGraph::processLightUpdate(const Event& event) {
-    if (const auto light = sceneManager_.get()->getLightByID(event.data().getArg(1)))
+    if (const auto light = attachedScene()->getLightByID(event.data().getArg(1)))
         lightManager_->updateSceneLight(light);
 }
 
@@ -136,14 +136,14 @@ void RenderSceneGraph::processCameraUpdate(const Event& event) {
 }
 
 void RenderSceneGraph::processSceneNewCamera(const Event& event) {
-    if (const auto instance = sceneManager_.get()->getCameraInstanceBySID(event.data().getArg(1)))
+    if (const auto instance = attachedScene()->getCameraInstanceBySID(event.data().getArg(1)))
         attachCameraInstance(instance);
     else
         logger_ << "[WARN] Could not process SceneNewCamera event. No Camera Instance in scene.";
 }
 
 void RenderSceneGraph::processSceneSurroundingUpdate(const Event&) {
-    const auto image = sceneManager_.get()->getSurrounding();
+    const auto image = attachedScene()->getSurrounding();
     setSurrounding(image ? image->getFilename() : "");
 }
 

@@ -36,7 +36,7 @@ void RenderSceneGraph::registerHandlers() {
 
 void RenderSceneGraph::queueForScene(std::function<void()> work) {
     // Without a scene, nobody would ever empty this queue.
-    if (attached_)
+    if (!sceneManager_.get().expired())
         eventQueue_->push(std::move(work));
 }
 
