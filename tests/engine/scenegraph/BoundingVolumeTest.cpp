@@ -59,12 +59,10 @@ TEST(BoxBoundingVolume, IsHitOnlyByRaysThatReachIt) {
         bool hits;
     };
     BoxBoundingVolume box({0, 0, 0}, {1, 1, 1}, false);
-    for (const auto& [origin, direction, hits] : {Case{{-5, 0.5f, 0.5f}, {1, 0, 0}, true},
-                                                  Case{{-5, 0.5f, 0.5f}, {-1, 0, 0}, false},
-                                                  Case{{-5, 2, 0.5f}, {1, 0, 0}, false},
-                                                  Case{{0.5f, 0.5f, 0.5f}, {0, 0, -1}, true},
-                                                  Case{{3, 3, 3}, {-1, -1, -1}, true},
-                                                  Case{{3, 3, 3}, {-1, -1, -0.1f}, false}}) {
+    for (const auto& [origin, direction, hits] :
+         {Case{{-5, 0.5f, 0.5f}, {1, 0, 0}, true}, Case{{-5, 0.5f, 0.5f}, {-1, 0, 0}, false},
+          Case{{-5, 2, 0.5f}, {1, 0, 0}, false}, Case{{0.5f, 0.5f, 0.5f}, {0, 0, -1}, true},
+          Case{{3, 3, 3}, {-1, -1, -1}, true}, Case{{3, 3, 3}, {-1, -1, -0.1f}, false}}) {
         EXPECT_EQ(box.intersects(boost::make_shared<scene::Ray>(origin, direction)), hits)
             << origin.transpose() << " along " << direction.transpose();
     }

@@ -51,8 +51,8 @@ TEST_F(Geometry, TrianglesReadEachInputAtItsOwnOffset) {
 TEST_F(Geometry, PolygonsBecomeFans) {
     // A quad on the left, a pentagon with its tip at the right edge, a line, and one too many.
     const auto mesh = makeMesh(
-        "m", {makeInput(Semantic::Position, 2,
-                        {-1, -1, 0, -1, 0, 1, -1, 1, 0.5f, -1, 1, 0, 0.5f, 1})});
+        "m",
+        {makeInput(Semantic::Position, 2, {-1, -1, 0, -1, 0, 1, -1, 1, 0.5f, -1, 1, 0, 0.5f, 1})});
     mesh->addPrimitive(boost::make_shared<scene::PolygonMeshPrimitive>(
         mesh, std::vector{vertexInput(0), redAndGreen(1)},
         std::vector<unsigned>{0, 0, 1, 0, 2, 0, 3, 0, 1, 1, 4, 1, 5, 1, 6, 1, 2, 1, 0, 0, 5, 0},
@@ -75,9 +75,9 @@ TEST_F(Geometry, PointCloudsTakeColoursInEitherRange) {
         Pixel drawn;
     };
     glPointSize(4);
-    for (const auto& [given, drawn] : {Case{{0, 0.5f, 1}, {0, 128, 255}},
-                                       Case{{1, 200, 999}, {1, 200, 255}},
-                                       Case{{-3, NAN, 0.25f}, {0, 0, 64}}}) {
+    for (const auto& [given, drawn] :
+         {Case{{0, 0.5f, 1}, {0, 128, 255}}, Case{{1, 200, 999}, {1, 200, 255}},
+          Case{{-3, NAN, 0.25f}, {0, 0, 64}}}) {
         RenderGeometryVBO cloud(makeMesh("m", {makeInput(Semantic::Position, 3, {0.5f, -0.5f, 0}),
                                                makeInput(Semantic::Color, 3, given)}));
         draw(cloud);
