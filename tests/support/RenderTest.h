@@ -4,6 +4,7 @@
 #include <kestrane/core/event/EventNames.h>
 #include <kestrane/core/system/FileSystemIO.h>
 #include <kestrane/core/utils/Guarded.h>
+#include <kestrane/engine/camera/ICamera.h>
 #include <kestrane/engine/fx/FXManager.h>
 #include <kestrane/engine/fx/FXPipeline.h>
 #include <kestrane/engine/scenegraph/RenderSceneGraph.h>
