@@ -2,6 +2,7 @@
 
 #include <kestrane/engine/fx/FXMaterial.h>
 #include <kestrane/engine/fx/FXSceneEffect.h>
+#include <kestrane/engine/fx/detail/DrawBuffers.h>
 #include <kestrane/engine/fx/detail/Support.h>
 
 #include <algorithm>
@@ -11,25 +12,6 @@ namespace kestrane::engine::fx {
 using namespace cg;
 
 namespace {
-
-GLuint limit(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
-/// Sends the fragment program's colours to the colour outputs, in the order of their declaration.
-void selectDrawBuffers(const FXRenderTargets& outputs) {
-    const GLenum end = GL_COLOR_ATTACHMENT0 + limit(GL_MAX_COLOR_ATTACHMENTS);
-    const GLuint maxCount = limit(GL_MAX_DRAW_BUFFERS);
-    std::vector<GLenum> buffers;
-    for (const auto& output : outputs) {
-        const GLenum attachment = output->getAttachment();
-        if (attachment >= GL_COLOR_ATTACHMENT0 && attachment < end && buffers.size() < maxCount)
-            buffers.push_back(attachment);
-    }
-    glDrawBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
-}
 
 void drawFullScreenQuad() {
     glMatrixMode(GL_MODELVIEW);
@@ -99,7 +81,7 @@ void FXSceneEffectPass::drawIntoTextures(bool quad) {
     targets.front()->setupViewport();
     for (const auto& output : targets)
         output->attach();
-    selectDrawBuffers(targets);
+    detail::selectDrawBuffers(targets);
     drawWithPassState(quad);
     for (const auto& output : targets)
         output->detach();

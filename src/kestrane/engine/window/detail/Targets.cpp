@@ -1,24 +1,12 @@
 #include <kestrane/engine/window/detail/Targets.h>
 
+#include <kestrane/engine/fx/detail/DrawBuffers.h>
+
 #include <boost/make_shared.hpp>
 
 namespace kestrane::engine::window::detail {
 
 using fx::FXRenderTarget;
-
-namespace {
-
-void selectDrawBuffers(const fx::FXRenderTargets& targets) {
-    std::vector<GLenum> buffers;
-    for (const auto& target : targets) {
-        const GLenum attachment = target->getAttachment();
-        if (attachment >= GL_COLOR_ATTACHMENT0 && attachment <= GL_COLOR_ATTACHMENT15)
-            buffers.push_back(attachment);
-    }
-    glDrawBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
-}
-
-} // namespace
 
 boost::shared_ptr<FXRenderTarget> makeColourTarget(float width) {
     return boost::make_shared<FXRenderTarget>(
@@ -37,7 +25,7 @@ BoundTargets::BoundTargets(unsigned framebuffer, const fx::FXRenderTargets& targ
     if (textures) {
         for (const auto& target : targets)
             target->attach();
-        selectDrawBuffers(targets);
+        fx::detail::selectDrawBuffers(targets);
     }
     targets.front()->setupViewport();
 }
