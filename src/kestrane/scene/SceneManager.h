@@ -47,7 +47,8 @@ public:
     void unlockScene();
 
     /// Attaches `controller` at once and updates it from then on. One that is added again is
-    /// attached again, and keeps its place.
+    /// attached again, and keeps its place. The scene keeps the controller alive, so one that
+    /// keeps the scene alive in turn has to be removed.
     bool addSceneController(boost::shared_ptr<ISceneController> controller);
 
     /// Once this returns the controller is not called again, and no other thread is inside it.

@@ -1,6 +1,7 @@
 #include <kestrane/scene/geometry/ConvexMesh.h>
 
 #include <kestrane/scene/detail/Bounds.h>
+#include <kestrane/scene/detail/Lists.h>
 
 namespace kestrane::scene {
 
@@ -12,6 +13,12 @@ boost::shared_ptr<IGeometry> enclosedBy(const IGeometry& geometry) {
 }
 
 } // namespace
+
+ConvexMesh::~ConvexMesh() {
+    std::vector<boost::shared_ptr<IGeometry>> enclosed;
+    enclosed.push_back(std::move(hullOf_));
+    detail::releaseChildren(std::move(enclosed));
+}
 
 IGeometry::Type ConvexMesh::getType() const {
     return Type::ConvexMesh;

@@ -8,6 +8,7 @@ namespace kestrane::scene {
 class KESTRANE_SCENE_API ConvexMesh : public Mesh {
 public:
     using Mesh::Mesh;
+    ~ConvexMesh() override;
 
     Type getType() const override;
 

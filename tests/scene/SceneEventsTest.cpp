@@ -1,0 +1,165 @@
+#include <kestrane/core/event/EventManager.h>
+
+#include <support/SceneBuilding.h>
+
+#include <gmock/gmock.h>
+
+#include <mutex>
+#include <thread>
+
+namespace kestrane::scene {
+
+namespace {
+
+using namespace test;
+using boost::make_shared;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Keeps events as they are raised, before the queue can drop those that repeat.
+class Tap : public core::event::EventManager {
+public:
+    Tap() : EventManager(false) {}
+
+    void triggerEvent(const core::event::Event& event) override {
+        const std::lock_guard lock(mutex_);
+        events_.push_back(event.type().text() + ":" + event.data().text());
+    }
+
+    std::vector<std::string> take() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(events_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> events_;
+};
+
+class SceneEvents : public testing::Test {
+protected:
+    SceneEvents() {
+        const QuietScope quiet(*manager);
+        manager->getGeometryManager()->addGeometry(mesh);
+        manager->getRoot()->addNode(node);
+    }
+
+    const boost::shared_ptr<Tap> tap = make_shared<Tap>();
+    const boost::shared_ptr<SceneManager> manager = makeScene(tap);
+    const boost::shared_ptr<Mesh> mesh = makeQuad("quad");
+    const boost::shared_ptr<Node> node = makeShape("shape", mesh);
+};
+
+TEST_F(SceneEvents, TellOfChangesToNodes) {
+    const auto child = makeNode("child");
+    const auto light = make_shared<Light>(nullptr, Light::LightType::Spot, "lamp", "");
+    node->addNode(child);
+    child->setTranslation({1.5f, 2, 3});
+    child->addToLayer(layers::hidden);
+    child->addToLayer(layers::hidden);
+    child->removeFromLayer(manager->getLayerManager()->getLayerID(layers::hidden));
+    child->removeFromLayer(layers::hidden);
+    child->addInstanceLight(light);
+    node->removeNode(child);
+    EXPECT_THAT(tap->take(),
+                ElementsAre("SceneTopologyUpdate:NodeAdded,shape,child",
+                            "NodeTransformationUpdate:child,1 0 0 0 0 1 0 0 0 0 1 0 1.5 2 3 1 ",
+                            "NodeAddedLayer:child,hidden", "NodeRemovedLayer:child,hidden",
+                            "NodeAddedLight:child,lamp",
+                            "SceneTopologyUpdate:NodeRemoved,shape,child"));
+    EXPECT_EQ(manager->getLightByID("lamp"), light);
+}
+
+TEST_F(SceneEvents, TellOfChangesToTheLibraries) {
+    const auto light = make_shared<Light>(manager, Light::LightType::Point, "lamp", "");
+    manager->setLightLibrary({light});
+    light->setColor(1, 0, 0);
+    manager->createNewCamera(Camera::Type::Perspective, "eye", "");
+    manager->getCameraByID("eye")->setYFov(30);
+    addMaterial(*manager, "red", "1 0 0 1");
+    addTriangles(mesh, {0, 1, 2});
+    manager->setSurrounding(make_shared<Image>("sky", "sky.png", ""));
+    EXPECT_THAT(tap->take(),
+                ElementsAre("LightUpdated:lamp", "SceneTopologyUpdate:NodeAdded,root,eye-node",
+                            "SceneNewCamera:eye-instance", "CameraUpdated:eye",
+                            "SceneUpdate:MaterialList", "GeometryTopologyUpdate:quad",
+                            "SceneSurroundingUpdate:"));
+}
+
+TEST_F(SceneEvents, AMaterialChangesForEachPrimitiveOfItsSymbolOnOneNode) {
+    addTriangles(mesh, {0, 1, 2}, {vertexInput()}, "other");
+    addTriangles(mesh, {0, 1, 2});
+    const auto shared = node->getInstanceGeometry(0);
+    node->addInstanceController(make_shared<InstanceController>(shared, nullptr));
+    const auto red = addMaterial(*manager, "red", "1 0 0 1");
+    tap->take();
+
+    EXPECT_FALSE(node->setMaterial(2, 0, red));
+    EXPECT_FALSE(node->setMaterial(0, 3, red));
+    EXPECT_FALSE(node->setMaterial(0, 0, nullptr));
+    EXPECT_TRUE(node->setMaterial(1, 2, red));
+    EXPECT_THAT(tap->take(), ElementsAre("NodeMaterialChanged:shape,1,0,red",
+                                         "NodeMaterialChanged:shape,1,2,red"));
+    EXPECT_EQ(node->getInstanceController(0)->getInstanceGeometry()->getMaterial(surfaceSymbol),
+              red);
+    EXPECT_EQ(node->getInstanceGeometry(0)->getMaterial(surfaceSymbol), nullptr);
+}
+
+TEST_F(SceneEvents, WhatIsNotInTheSceneRaisesNothing) {
+    const auto loose = make_shared<Node>(manager);
+    const auto camera = make_shared<Camera>(manager, Camera::Type::Perspective, "eye", "");
+    const auto light = make_shared<Light>(manager, Light::LightType::Point, "lamp", "");
+    camera->setZFar(10);
+    manager->addCameraInstance(make_shared<CameraInstance>(loose, camera, "eye"));
+    manager->addLight(light);
+    manager->setLightLibrary({});
+    light->setColor(1, 0, 0);
+    loose->addNode(makeShape("shape", makeCube("cube")));
+    loose->addToLayer(layers::hidden);
+    loose->addInstanceLight(light);
+    loose->move(1, 0, 0);
+    manager->setRoot(loose);
+    node->move(1, 0, 0);
+
+    EXPECT_FALSE(manager->update({}));
+    EXPECT_THAT(tap->take(), IsEmpty());
+}
+
+TEST_F(SceneEvents, ANodeIsNotMistakenForAnotherOfItsId) {
+    const auto twin = makeNode("shape");
+    manager->getRoot()->addNode(twin);
+    twin->move(1, 0, 0);
+    EXPECT_THAT(tap->take(), IsEmpty());
+}
+
+TEST_F(SceneEvents, OneSyncFollowsAllTheEditsBeforeAnUpdate) {
+    node->addToLayer("a");
+    node->addToLayer("b");
+    EXPECT_TRUE(manager->update({}));
+    EXPECT_FALSE(manager->update({}));
+    EXPECT_THAT(tap->take(),
+                ElementsAre("NodeAddedLayer:shape,a", "NodeAddedLayer:shape,b", "SyncScene:"));
+}
+
+TEST_F(SceneEvents, KeepTheOrderOfEditsFromManyThreads) {
+    constexpr int moves = 500;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread)
+        threads.emplace_back([&] {
+            for (int i = 0; i < moves; ++i) {
+                node->move(1, 0, 0);
+                manager->getRoot()->getBVMax();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    const std::vector<std::string> events = tap->take();
+    ASSERT_EQ(events.size(), threads.size() * moves);
+    for (std::size_t i = 0; i < events.size(); ++i)
+        ASSERT_THAT(events[i], testing::EndsWith(" " + std::to_string(i + 1) + " 0 0 1 "));
+}
+
+} // namespace
+
+} // namespace kestrane::scene

@@ -1,0 +1,135 @@
+#include <support/IsNear.h>
+#include <support/SceneBuilding.h>
+
+#include <cmath>
+
+namespace kestrane::scene {
+
+namespace {
+
+using namespace test;
+using boost::make_shared;
+using Eigen::Vector3f;
+
+/// Whether `point`, given in the camera's frame, lies within its view at an aspect ratio of 1.
+bool sees(const Camera& camera, const Vector3f& point) {
+    const float depth = -point.z();
+    const float reach = camera.getCameraType() == Camera::Type::Perspective
+                            ? depth * std::tan(camera.getYFov() * M_PI / 360)
+                            : camera.getYFov() / 2;
+    return depth > camera.getZNear() && depth < camera.getZFar() &&
+           point.head<2>().cwiseAbs().maxCoeff() < reach;
+}
+
+TEST(NewCameras, StandUprightAndShowTheWholeScene) {
+    for (const UpAxis up : {UpAxis::X, UpAxis::Y, UpAxis::Z})
+        for (const Camera::Type type : {Camera::Type::Perspective, Camera::Type::Orthographic})
+            for (const float size : {0.001f, 1.0f, 5000.0f}) {
+                const auto manager = makeScene();
+                const auto root = manager->getRoot();
+                manager->setUpAxis(up);
+                root->addNode(
+                    makeShape("cube", makeCube("cube", size), {}, Vector3f(3, -4, 5) * size));
+                root->rotate(Eigen::AngleAxisf(1, Vector3f::UnitX()).matrix());
+                const Eigen::AlignedBox3f box(root->getBVMin(), root->getBVMax());
+
+                const auto instance =
+                    manager->getCameraInstanceBySID(manager->createNewCamera(type, "", ""));
+                const Eigen::Affine3f world(
+                    instance->getParentNode()->getCombinedTransformations());
+                EXPECT_THAT(Vector3f(world.linear().col(1)),
+                            IsNear(Vector3f::Unit(static_cast<int>(up)).eval()));
+                EXPECT_NEAR(world.linear().determinant(), 1, 1e-4);
+                for (int i = 0; i < 8; ++i) {
+                    const Vector3f corner =
+                        box.corner(static_cast<Eigen::AlignedBox3f::CornerType>(i));
+                    EXPECT_TRUE(sees(*instance->getCamera(), world.inverse() * corner)) << size;
+                }
+                EXPECT_EQ(root->getBVMax(), box.max());
+            }
+}
+
+TEST(NewCameras, WaitForARootAndGetIdsOfTheirOwn) {
+    const auto manager = make_shared<SceneManager>();
+    const std::string first = manager->createNewCamera(Camera::Type::Perspective, "eye", "Eye");
+    const std::string second = manager->createNewCamera(Camera::Type::Perspective, "eye", "Eye");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(manager->getCameraCount(), 2u);
+    EXPECT_EQ(manager->getRoot(), nullptr);
+    EXPECT_EQ(manager->getCameraByID("eye")->getZNear(), Camera::defaultZNear);
+    EXPECT_EQ(manager->getCameraByID("eye")->getZFar(), Camera::defaultZFar);
+
+    manager->setRoot(makeNode("root"));
+    EXPECT_EQ(manager->getCameraInstanceCount(), 2u);
+    EXPECT_EQ(manager->getCameraInstanceAt(1)->getParentNode()->getParent(), manager->getRoot());
+}
+
+TEST(CameraInstances, AreListedWhileTheirNodeAndCameraAreInTheScene) {
+    const auto manager = makeScene();
+    const auto kept = addCamera(manager, "kept", {0, 0, 0});
+    addCamera(manager, "dropped", {0, 0, 0});
+    EXPECT_FALSE(manager->addCameraInstance(manager->getCameraInstanceAt(0)));
+
+    const auto node = manager->getNodeByID("kept-node");
+    manager->getRoot()->removeNode(node);
+    EXPECT_EQ(manager->getCameraInstanceBySID("kept"), nullptr);
+    manager->getRoot()->addNode(node);
+    EXPECT_EQ(manager->getCameraInstanceCount(), 2u);
+
+    manager->setCameraLibrary({kept});
+    EXPECT_EQ(manager->getCameraInstanceAt(0)->getCamera(), kept);
+    EXPECT_EQ(manager->getCameraInstanceAt(1), nullptr);
+    EXPECT_THAT(manager->getNodeByID("dropped-node")->getCameraInstances(), testing::IsEmpty());
+}
+
+TEST(SceneLibraries, FindTheFirstOfAnIdAndHoldNoEmptyPointers) {
+    const auto manager = makeScene();
+    const auto first = make_shared<Material>("wood", "effect");
+    const auto second = make_shared<Material>("wood", "effect");
+    manager->setMaterialList({nullptr, first, second, make_shared<Material>("", "effect")});
+    EXPECT_EQ(manager->getMaterialList().size(), 3u);
+    EXPECT_EQ(manager->getMaterialWithID("wood"), first);
+    EXPECT_EQ(manager->getMaterialWithID(""), nullptr);
+    EXPECT_FALSE(manager->addMaterial(make_shared<Material>("wood", "other")));
+    EXPECT_FALSE(manager->addMaterial(nullptr));
+
+    EXPECT_TRUE(manager->removeMaterial(first));
+    EXPECT_FALSE(manager->removeMaterial(first));
+    EXPECT_EQ(manager->getMaterialWithID("wood"), second);
+}
+
+TEST(SceneOwnership, WhatOutlivesItsSceneKeepsNoneOfItAndStillWorks) {
+    auto manager = makeScene();
+    const auto mesh = makeQuad("quad");
+    const auto node = makeShape("shape", mesh);
+    manager->getGeometryManager()->addGeometry(mesh);
+    manager->getRoot()->addNode(node);
+    manager->getRoot()->move(5, 0, 0);
+    EXPECT_EQ(node->getBVCenter(), Vector3f(5, 0, 0));
+    const auto light = addLight(manager, "light", Light::LightType::Point);
+    const auto camera = addCamera(manager, "camera", {0, 0, 0});
+    const auto instance = manager->getCameraInstanceAt(0);
+
+    auto evaluator = make_shared<Evaluator>("");
+    evaluator->addRender(
+        boost::make_shared<Render>(makeNode("eye"), std::list<std::string>(), nullptr));
+    manager->addEvaluator(std::move(evaluator));
+
+    const boost::weak_ptr<SceneManager> dropped = manager;
+    manager.reset();
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(instance->getParentNode(), nullptr);
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(node->getBVCenter(), Vector3f(0, 0, 0));
+
+    node->move(1, 0, 0);
+    mesh->updateTopology();
+    light->setColor(1, 0, 0);
+    camera->setYFov(10);
+    EXPECT_EQ(node->getSceneManager(), nullptr);
+    EXPECT_EQ(light->getSceneManager(), nullptr);
+}
+
+} // namespace
+
+} // namespace kestrane::scene
