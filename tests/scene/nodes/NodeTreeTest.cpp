@@ -120,6 +120,13 @@ TEST(NodeTree, CopesWithManySiblingsOfOneName) {
         group->addNode(node);
     }
     EXPECT_EQ(manager->getNodeByID("76543"), group->getChildNode(76543));
+
+    for (const auto& node : group->getChildren())
+        if (node->getID().back() != '7')
+            group->removeNode(node);
+    EXPECT_EQ(group->getChildCount(), manyNodes / 10u);
+    EXPECT_EQ(group->getChildNode(7654)->getID(), "76547");
+
     manager->getRoot()->removeNode(group);
     EXPECT_EQ(manager->getNodeByName("brick"), nullptr);
 }

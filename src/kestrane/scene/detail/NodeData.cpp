@@ -3,6 +3,7 @@
 #include <kestrane/scene/animation/Controller.h>
 #include <kestrane/scene/detail/Bounds.h>
 #include <kestrane/scene/detail/Edit.h>
+#include <kestrane/scene/detail/Lists.h>
 #include <kestrane/scene/detail/SceneData.h>
 #include <kestrane/scene/geometry/IGeometry.h>
 #include <kestrane/scene/nodes/InstanceController.h>
@@ -12,15 +13,15 @@
 namespace kestrane::scene::detail {
 
 void SubtreeWalk::advance(bool descend) {
-    if (descend && !current_->children.empty())
+    if (descend && !current_->children().empty())
         path_.emplace_back(current_, 0);
-    while (!path_.empty() && path_.back().second == path_.back().first->children.size())
+    while (!path_.empty() && path_.back().second == path_.back().first->children().size())
         path_.pop_back();
 
     current_ = nullptr;
     if (!path_.empty()) {
         auto& [ancestor, nextChild] = path_.back();
-        current_ = &NodeData::of(*ancestor->children[nextChild++]);
+        current_ = &NodeData::of(*ancestor->children()[nextChild++]);
     }
 }
 
@@ -39,11 +40,33 @@ bool NodeData::contains(const NodeData& other) {
     return false;
 }
 
+const std::vector<boost::shared_ptr<Node>>& NodeData::children() {
+    if (gaps_ > 0)
+        closeGaps();
+    return children_;
+}
+
 void NodeData::link(boost::shared_ptr<Node> child) {
     NodeData& linked = of(*child);
-    children.push_back(std::move(child));
+    linked.position_ = children_.size();
+    children_.push_back(std::move(child));
     linked.parent = this;
     linked.markMoved();
+}
+
+void NodeData::unlink(NodeData& child) {
+    child.markMoved();
+    child.parent = nullptr;
+    children_[child.position_].reset();
+    if (++gaps_ > children_.size() / 2)
+        closeGaps();
+}
+
+void NodeData::closeGaps() {
+    children_ = withoutEmpty(std::move(children_));
+    gaps_ = 0;
+    for (std::size_t position = 0; position < children_.size(); ++position)
+        of(*children_[position]).position_ = position;
 }
 
 void NodeData::markMoved() {
@@ -88,7 +111,7 @@ const Eigen::AlignedBox3d& NodeData::worldBounds() {
     for (; !stale.empty(); stale.pop_back()) {
         NodeData& next = *stale.back();
         next.bounds_ = transformed(next.ownBounds(), next.worldMatrix());
-        for (const auto& child : next.children)
+        for (const auto& child : next.children())
             next.bounds_.extend(of(*child).bounds_);
         next.boundsStale_ = false;
         next.boundsRevision_ = revision;

@@ -29,7 +29,13 @@ struct NodeData {
 
     /// Whether `other` is this node or lies below it.
     bool contains(const NodeData& other);
+
+    const std::vector<boost::shared_ptr<Node>>& children();
     void link(boost::shared_ptr<Node> child);
+
+    /// Takes constant time: the gap is closed when the children are next read. The caller must
+    /// keep the child alive.
+    void unlink(NodeData& child);
 
     /// Marks what depends on the node's local matrix, or on who its parent is.
     void markMoved();
@@ -52,7 +58,6 @@ struct NodeData {
     boost::weak_ptr<SceneManager> madeFor;
     SceneData* scene = nullptr; ///< Set while the node is in that scene's tree.
     NodeData* parent = nullptr;
-    std::vector<boost::shared_ptr<Node>> children;
 
     std::string id;
     std::string sid;
@@ -74,7 +79,12 @@ struct NodeData {
     std::vector<boost::shared_ptr<CameraInstance>> cameraInstances;
 
 private:
+    void closeGaps();
     Eigen::AlignedBox3d ownBounds() const;
+
+    std::vector<boost::shared_ptr<Node>> children_;
+    std::size_t gaps_ = 0;     ///< Empty pointers among the children.
+    std::size_t position_ = 0; ///< Among the parent's children.
 
     Eigen::AffineCompact3d world_ = Eigen::AffineCompact3d::Identity();
     Eigen::AlignedBox3d bounds_;

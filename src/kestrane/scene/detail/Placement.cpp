@@ -32,6 +32,9 @@ std::optional<Matrix3d> perpendicularAxes(const Matrix3d& linear) {
 /// The orthogonal factor of the polar decomposition. It mirrors only if `linear` does.
 Matrix3d orthogonalFactor(const Matrix3d& linear) {
     const Eigen::JacobiSVD<Matrix3d> svd(linear, Eigen::ComputeFullU | Eigen::ComputeFullV);
+    if (svd.info() != Eigen::Success)
+        return Matrix3d::Identity();
+
     Matrix3d u = svd.matrixU();
     if (svd.rank() < 3 && u.determinant() * svd.matrixV().determinant() < 0)
         u.col(2) *= -1;

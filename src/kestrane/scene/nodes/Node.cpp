@@ -10,8 +10,6 @@
 
 #include <boost/make_shared.hpp>
 
-#include <algorithm>
-
 namespace kestrane::scene {
 
 using namespace detail;
@@ -47,11 +45,9 @@ Node::~Node() {
     std::vector<boost::shared_ptr<Node>> children;
     {
         const std::lock_guard lock(modelMutex());
-        children.swap(data_->children);
-        for (const auto& child : children) {
-            child->data_->parent = nullptr;
-            child->data_->markMoved();
-        }
+        children = data_->children();
+        for (const auto& child : children)
+            data_->unlink(*child->data_);
     }
     releaseChildren(std::move(children));
 }
@@ -130,10 +126,7 @@ bool Node::removeNode(boost::shared_ptr<Node> child) {
     NodeData& removed = *child->data_;
     if (removed.parent != data_.get())
         return false;
-    auto& children = data_->children;
-    children.erase(std::prev(std::find(children.rbegin(), children.rend(), child).base()));
-    removed.markMoved();
-    removed.parent = nullptr;
+    data_->unlink(removed);
 
     if (SceneData* scene = data_->scene) {
         if (data_->isAddressable())
@@ -151,16 +144,17 @@ boost::shared_ptr<Node> Node::getParent() const {
 
 unsigned Node::getChildCount() const {
     const std::lock_guard lock(modelMutex());
-    return countOf(data_->children);
+    return countOf(data_->children());
 }
 
 boost::shared_ptr<Node> Node::getChildNode(unsigned index) const {
     const std::lock_guard lock(modelMutex());
-    return itemAt(data_->children, index);
+    return itemAt(data_->children(), index);
 }
 
 std::vector<boost::shared_ptr<Node>> Node::getChildren() const {
-    return guardedCopy(data_->children);
+    const std::lock_guard lock(modelMutex());
+    return data_->children();
 }
 
 bool Node::addToLayer(int layer) {
