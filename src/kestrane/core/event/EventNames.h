@@ -86,7 +86,7 @@ inline constexpr char measurementDistance[] = "MeasurementDistance";
 
 } // namespace kestrane::core::event::names
 
-/// Words with a fixed meaning as the first argument of a payload.
+/// Words with a fixed meaning as an argument of a payload.
 namespace kestrane::core::event::arguments {
 
 /// Of "SceneTopologyUpdate".
@@ -95,5 +95,16 @@ inline constexpr char nodeRemoved[] = "NodeRemoved";
 
 /// Of "SceneUpdate".
 inline constexpr char materialList[] = "MaterialList";
+
+/// Of "SetManipulator".
+inline constexpr char translation[] = "translation";
+inline constexpr char rotation[] = "rotation";
+inline constexpr char ruler[] = "ruler";
+
+/// Of "SetManipulatorMode".
+inline constexpr char object[] = "object";
+
+/// Of "ObjectPicked": the purpose of a pick whose answer becomes the selection.
+inline constexpr char selection[] = "selection";
 
 } // namespace kestrane::core::event::arguments
