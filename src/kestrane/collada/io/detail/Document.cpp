@@ -1,0 +1,111 @@
+#include <kestrane/collada/io/detail/Document.h>
+
+#include <kestrane/collada/detail/Names.h>
+#include <kestrane/collada/io/detail/XmlPlugin.h>
+
+#include <mutex>
+#include <stdexcept>
+
+namespace kestrane::collada::io {
+
+namespace {
+
+// The file's own name never becomes a URI, as which many names would not survive.
+constexpr char documentURI[] = "file:/document.dae";
+
+/// Guards the tables that all DAE objects share.
+std::unique_lock<std::recursive_mutex> lockModel() {
+    static std::recursive_mutex mutex;
+    return std::unique_lock(mutex);
+}
+
+int nestingOf(daeElement& element) {
+    int nesting = 1;
+    for (daeElement* outer = element.getParentElement(); outer->getMeta() == element.getMeta();
+         outer = outer->getParentElement())
+        ++nesting;
+    return nesting;
+}
+
+} // namespace
+
+Document::Document() : plugin_(std::make_unique<XmlPlugin>(*this)) {
+    const auto lock = lockModel();
+    dae_ = std::make_unique<DAE>(nullptr, plugin_.get(), names::colladaVersion);
+    dae_->setBaseURI(documentURI);
+    types_ = replaceAtomicTypes(*dae_);
+}
+
+Document::~Document() {
+    const auto lock = lockModel();
+    dae_.reset();
+}
+
+void Document::create() {
+    const auto lock = lockModel();
+    clear();
+    root_ = dae_->add141(documentURI);
+    root_->setAttribute("xmlns", names::colladaNamespace);
+    root_->setAttribute("version", names::colladaVersion);
+}
+
+bool Document::load(const boost::filesystem::path& file) {
+    const auto lock = lockModel();
+    clear();
+    plugin_->setFile(file);
+    if (!dae_->open141(documentURI))
+        clear();
+    return root_ != nullptr;
+}
+
+bool Document::save(const boost::filesystem::path& file) {
+    const auto lock = lockModel();
+    plugin_->setFile(file);
+    return dae_->writeAll();
+}
+
+void Document::clear() {
+    const auto lock = lockModel();
+    root_ = nullptr;
+    dae_->clear();
+    generatedIDs_.clear();
+    for (AtomicType* type : types_)
+        type->forget();
+}
+
+daeElement* Document::add(daeElement* parent, std::string_view name, Attributes attributes) {
+    const auto lock = lockModel();
+    daeElement* child = contentModel_.append(*parent, name);
+    if (!child)
+        return nullptr;
+    if (nestingOf(*child) > maxNesting)
+        throw std::length_error("<" + std::string(name) + "> elements are nested too deeply");
+    for (const auto& [attribute, value] : attributes)
+        child->setAttribute(attribute, value.c_str());
+    return child;
+}
+
+daeElement* Document::addText(daeElement* parent, std::string_view name, const std::string& text) {
+    daeElement* child = add(parent, name);
+    if (child && AtomicType::of(child->getCharDataObject()))
+        child->setCharData(text);
+    return child;
+}
+
+daeElement* Document::addNumbers(daeElement* parent, std::string_view name,
+                                 const std::vector<float>& numbers, Attributes attributes) {
+    daeElement* child = add(parent, name, attributes);
+    daeMetaAttribute* content = child->getCharDataObject();
+    if (content->isArrayAttribute())
+        assign(*reinterpret_cast<domListOfFloats*>(content->get(child)), numbers.begin(),
+               numbers.end());
+    else
+        *reinterpret_cast<domFloat*>(content->get(child)) = numbers.front();
+    return child;
+}
+
+std::string_view Document::childNameFor(daeInt parentType, std::string_view valueType) {
+    return contentModel_.childNameFor(*dae_->getMeta(parentType), valueType);
+}
+
+} // namespace kestrane::collada::io

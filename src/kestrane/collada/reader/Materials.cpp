@@ -1,0 +1,134 @@
+#include <kestrane/collada/COLLADAReader.h>
+
+#include <kestrane/collada/detail/Elements.h>
+#include <kestrane/collada/detail/Names.h>
+
+#include <set>
+#include <unordered_set>
+
+namespace kestrane::collada {
+
+namespace {
+
+/// Of every library, also of those whose effects are not read.
+std::unordered_set<std::string> effectIDsOf(domCOLLADA& root) {
+    std::unordered_set<std::string> ids;
+    for (domLibrary_effects* library : root.getLibrary_effects_array())
+        for (domEffect* effect : library->getEffect_array())
+            if (effect->getId())
+                ids.insert(effect->getId());
+    return ids;
+}
+
+std::string imageOf(domFx_surface_common& surface) {
+    const auto initialisation = surface.getFx_surface_init_common();
+    daeElement* from = initialisation ? firstOf(initialisation->getContents()) : nullptr;
+    return from ? io::contentOf(*from) : "";
+}
+
+Shared<scene::MaterialParameter> readParameter(domInstance_effect::domSetparam* parameter) {
+    const auto group = parameter->getFx_basic_type_common();
+    daeElement* value = group ? firstOf(group->getContents()) : nullptr;
+    if (!value)
+        return {};
+    const std::string name = textOf(parameter->getRef());
+    if (auto* surface = daeSafeCast<domFx_surface_common>(value))
+        return boost::make_shared<scene::MaterialParameter>(
+            name, scene::MaterialParameter::textureType, imageOf(*surface));
+    return boost::make_shared<scene::MaterialParameter>(name, value->getTypeName(),
+                                                        io::contentOf(*value));
+}
+
+std::set<std::string> symbolsOf(const Shared<scene::IGeometry>& geometry) {
+    std::set<std::string> symbols;
+    const auto* mesh = dynamic_cast<const scene::Mesh*>(geometry.get());
+    if (mesh && mesh->getType() == scene::IGeometry::Type::Mesh)
+        for (const auto& primitive : mesh->getMeshPrimitives())
+            symbols.insert(primitive->getMaterialSymbol());
+    return symbols;
+}
+
+} // namespace
+
+SharedList<scene::Material> COLLADAReader::processLibraryMaterials(domLibrary_materials* library) {
+    if (!library) {
+        logger_.log("[INFO] COLLADA file has no library of materials to process.");
+        return {};
+    }
+
+    const std::unordered_set<std::string> effectIDs = effectIDsOf(*document_->root());
+    std::unordered_set<std::string> accepted;
+    SharedList<scene::Material> materials;
+    for (domMaterial* element : library->getMaterial_array()) {
+        const std::string id = textOf(element->getId());
+        if (id.empty())
+            continue;
+        const domInstance_effectRef instance = element->getInstance_effect();
+        const std::string effectID = instance ? referenceOf(*instance, "url") : "";
+        if (accepted.count(id)) {
+            logger_.log("[WARN] invalid material ID (non-unique). Unable to load material: ");
+            logger_.log(id);
+        } else if (!instance || !effectIDs.count(effectID)) {
+            logger_.log("[WARN] Found a Material, " + id +
+                        " that instantiates a non existent effect. Check your COLLADA file!");
+        } else if (const auto mapped = effectMapping.find(effectID);
+                   mapped == effectMapping.end()) {
+            logger_.log("[WARN] Could not get effect mapping for a valid collada effect.");
+        } else {
+            materials.push_back(processMaterial(*element, mapped->second));
+            accepted.insert(id);
+        }
+    }
+
+    if (!accepted.count(names::defaultMaterial))
+        materials.push_back(
+            boost::make_shared<scene::Material>(names::defaultMaterial, names::defaultEffect));
+    return materials;
+}
+
+Shared<scene::Material> COLLADAReader::processMaterial(domMaterial& element,
+                                                       const std::string& effectID) {
+    auto material = boost::make_shared<scene::Material>(element.getId(), effectID);
+    for (const auto& hint : element.getInstance_effect()->getTechnique_hint_array()) {
+        if (textOf(hint->getPlatform()) == names::platform) {
+            material->setTechnique(textOf(hint->getRef()));
+            break;
+        }
+    }
+    for (auto& parameter : processMaterialParameters(element.getInstance_effect()))
+        material->addMaterialParameter(std::move(parameter));
+    logger_.log("[INFO] Added new material: " + material->getMaterialID());
+    return material;
+}
+
+SharedList<scene::MaterialParameter>
+COLLADAReader::processMaterialParameters(domInstance_effect* instance) {
+    return readEach(instance->getSetparam_array(), readParameter);
+}
+
+Shared<scene::InstanceGeometry>
+COLLADAReader::assembleInstanceGeometry(const Shared<scene::IGeometry>& geometry,
+                                        domBind_material* binding, const Manager& manager) {
+    const std::set<std::string> symbols = symbolsOf(geometry);
+    const auto technique = binding ? binding->getTechnique_common() : nullptr;
+    scene::InstanceGeometry::MaterialMap materials;
+
+    if (technique && technique->getInstance_material_array().getCount() > 0) {
+        for (domInstance_material* instance : technique->getInstance_material_array()) {
+            const std::string symbol = textOf(instance->getSymbol());
+            if (auto material = manager->getMaterialWithID(referenceOf(*instance, "target")))
+                materials.emplace(symbols.count(symbol) ? symbol : names::defaultSymbol,
+                                  std::move(material));
+            else
+                logger_.log(
+                    "[WARN] invalid material ref in instance geometry. Check your collada file.");
+        }
+    } else {
+        const auto material = manager->getMaterialWithID(names::defaultMaterial);
+        for (const std::string& symbol : symbols)
+            materials.emplace(symbol.empty() ? names::defaultSymbol : symbol, material);
+    }
+    return boost::make_shared<scene::InstanceGeometry>(geometry, std::move(materials));
+}
+
+} // namespace kestrane::collada

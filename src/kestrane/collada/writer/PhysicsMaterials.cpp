@@ -1,0 +1,37 @@
+#include <kestrane/collada/COLLADAWriter.h>
+
+#include <kestrane/collada/detail/Values.h>
+
+namespace kestrane::collada {
+
+namespace {
+
+void addMaterial(io::Document& document, const scene::PhysicsMaterial& material,
+                 daeElement* parent) {
+    daeElement* technique =
+        document.add(addNamed(document, parent, "physics_material", material), "technique_common");
+    document.addNumbers(technique, "dynamic_friction", {material.getDynamicFriction()});
+    document.addNumbers(technique, "static_friction", {material.getStaticFriction()});
+    document.addNumbers(technique, "restitution", {material.getRestitution()});
+}
+
+} // namespace
+
+void COLLADAWriter::writeLibraryPhysicsMaterials(const Manager& manager) {
+    daeElement* library = addLibrary("library_physics_materials");
+    for (const auto& material : manager->getPhysicsMaterialLibrary()) {
+        addMaterial(*document_, *material, library);
+        if (manager->getPhysicsMaterialById(material->getID()) == material)
+            libraryPhysicsMaterials_.insert(material.get());
+    }
+}
+
+void COLLADAWriter::writeMaterialOfBody(const Shared<scene::PhysicsMaterial>& material,
+                                        daeElement* parent) {
+    if (libraryPhysicsMaterials_.count(material.get()))
+        document_->add(parent, "instance_physics_material", {{"url", urlOf(material)}});
+    else if (material)
+        addMaterial(*document_, *material, parent);
+}
+
+} // namespace kestrane::collada
