@@ -1,0 +1,197 @@
+#include "DocumentTest.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace kestrane::test {
+namespace {
+
+namespace fs = boost::filesystem;
+using collada::COLLADAWriter;
+using testing::AllOf;
+using testing::ContainsRegex;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using Writer = DocumentTest;
+
+/// Makes writing fail beyond a size, as a full disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        const rlimit limit{bytes, previous_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    void (*handler_)(int);
+    rlimit previous_{};
+};
+
+TEST_F(Writer, FailsWithoutASceneOrAPlaceForTheDocument) {
+    EXPECT_FALSE(save(nullptr, folder / "a.dae"));
+    EXPECT_THAT(takeLog(), HasSubstr("[ERROR] Trying to write a NULL scene."));
+    EXPECT_FALSE(save(newScene(), ""));
+    EXPECT_THAT(takeLog(), HasSubstr("[COLLADASaver] Could not create ."));
+
+    const Scene scene = load(workshopFile);
+    EXPECT_FALSE(save(scene, folder / "missing/a.dae"));
+    EXPECT_THROW(save(scene, folder / "missing/a.dae", Format::BestSpeed), fs::filesystem_error);
+    EXPECT_FALSE(save(scene, folder / "no extension", Format::BestSpeed));
+    EXPECT_THAT(files(), testing::IsEmpty());
+}
+
+TEST_F(Writer, SavesASceneThatHasNothing) {
+    const Scene scene = newScene();
+    scene->setGeometryManager(nullptr);
+    scene->setMeterUnit(0.01f);
+    scene->setUpAxis(static_cast<scene::UpAxis>(5));
+    scene->setInstancedPhysicsScenes({nullptr});
+    EXPECT_THAT(
+        savedText(scene, Format::BestSpeed),
+        AllOf(
+            HasSubstr(
+                R"(<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1"><asset>)"
+                R"(<contributor><author/><authoring_tool>Kestrane COLLADAWriter - ARVEL<)"),
+            ContainsRegex(
+                "<created>[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}</created>"),
+            HasSubstr(
+                R"(<unit meter="0.00999999978" name="meter"/><up_axis/></asset><library_images/>)"
+                R"(<library_effects/><library_materials/><library_cameras/><library_lights/>)"
+                R"(<library_visual_scenes><visual_scene id="" name=""/></library_visual_scenes>)"
+                R"(<library_physics_materials/><library_physics_models/>)"
+                R"(<scene><instance_visual_scene url="#"/></scene></COLLADA>)")));
+    EXPECT_THAT(takeLog(), HasSubstr("[WARN] Scene has no Geometry Manager. No Geometry saved."));
+    EXPECT_EQ(files().size(), 1u);
+    EXPECT_TRUE(load(folder / "saved.dae")->getRoot());
+}
+
+TEST_F(Writer, WritesTheFormsThatOtherProgramsAndStoredDocumentsExpect) {
+    const std::string text = savedText(load(workshopFile));
+    for (
+        const char* expected :
+        {R"(<profile_COMMON><technique sid="__fxc_remove_profile_COMMON"><constant/></technique></profile_COMMON><extra type="import">)",
+         R"(<technique profile="NVIDIA_FXCOMPOSER"><import url="fx/metal.cgfx" compiler_options="" profile="cgfx"/>)",
+         R"(<surface type="2D"><init_from>brick</init_from><format>R8G8B8</format><size>1024 768 1</size></surface>)",
+         R"(<convex_mesh convex_hull_of="tôle [1]"/>)",
+         R"(source="#uv" set="0"/><input offset="2" semantic="TEXCOORD" source="#uv" set="1"/>)",
+         R"(<perspective><yfov>40</yfov><znear>0.100000001</znear><zfar>1000</zfar></perspective>)",
+         R"(<point><color>1 0 0</color><linear_attenuation>0.5</linear_attenuation></point>)",
+         R"(<translate sid="translation">0 0 0</translate><rotate sid="rotation">1 0 0 0</rotate><scale sid="scale">1 1 1</scale>)",
+         R"(<render camera_node="#tripod"/><render camera_node=""/>)",
+         R"(<dynamic>false</dynamic><mass>0</mass><instance_physics_material url="#rubber"/><shape>)",
+         R"(<ref_attachment rigid_body="base"><translate>1 0 0</translate><rotate>1.5 0 1 0</rotate>)",
+         R"(<scene><instance_physics_scene url="#world"/><instance_visual_scene url="#shop"/></scene>)"})
+        EXPECT_THAT(text, HasSubstr(expected));
+}
+
+TEST_F(Writer, WritesAMatrixOnlyWhereTheThreeStepsCannotSayIt) {
+    for (const auto& [steps, isMatrix] :
+         {std::pair{"<rotate>1 2 3 0.01</rotate><scale>-1 2 3</scale>", false},
+          {"<rotate>0 1 1 180</rotate><scale>1e-8 1 1e8</scale>", false},
+          {"<scale>1 2 3</scale><rotate>0 0 1 30</rotate>", true},
+          {"<matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 1 1</matrix>", true}}) {
+        const Scene scene = loadText("", std::string("<node>") + steps + "</node>");
+        EXPECT_EQ(savedText(scene).find("<matrix") != std::string::npos, isMatrix) << steps;
+    }
+}
+
+TEST_F(Writer, GeneratesIdsThatTheSceneDoesNotUse) {
+    const Scene scene = loadText(
+        meshOf("<source><float_array count='1'>1</float_array></source><source id='KRIW1'/>"
+               "<triangles><input semantic='VERTEX'/></triangles>"),
+        "<node id='KRIW3'/>");
+    EXPECT_THAT(
+        savedText(scene),
+        AllOf(HasSubstr(R"(<source id="KRIW0" name="Kestrane_stream"><float_array id="KRIW2")"),
+              HasSubstr(R"(<vertices id="KRIW5"/>)"),
+              HasSubstr(R"(semantic="VERTEX" source="#KRIW5")")));
+    EXPECT_EQ(firstStreamOf(scene).id, "KRIW0");
+}
+
+TEST_F(Writer, FindsTexturesByIdOrFileNameAndNamesEffectsBesideTheDocument) {
+    const Scene scene = load(workshopFile);
+    scene->addEffect(
+        boost::make_shared<scene::Effect>("near", (folder / "near.cgfx").string(), ""));
+    const auto material = boost::make_shared<scene::Material>("m", "near");
+    material->addMaterialParameter(
+        boost::make_shared<scene::MaterialParameter>("shown", "texture", "sky.png?a&b"));
+    material->addMaterialParameter(
+        boost::make_shared<scene::MaterialParameter>("odd", "quaternion", "1"));
+    material->addMaterialParameter(
+        boost::make_shared<scene::MaterialParameter>("lost", "texture", "none.png"));
+    scene->setMaterialList({material});
+
+    EXPECT_THAT(savedText(scene),
+                AllOf(HasSubstr(R"(<import url="near.cgfx")"), Not(HasSubstr("odd"))));
+    EXPECT_THAT(takeLog(), HasSubstr("[DEBUG] Image not in library..."));
+    EXPECT_THAT(
+        linesAbout(load(folder / "saved.dae"), {"parameter"}),
+        ElementsAre("parameter shown texture sky", "parameter lost texture KRI_DEFAULT_IMAGE"));
+}
+
+TEST_F(Writer, SkipsAShapeWithoutAFormAndKeepsThoseAfterIt) {
+    const Scene scene = load(workshopFile);
+    const std::vector<std::string> expected = linesAbout(scene, {"shape"});
+    const auto body = scene->getPhysicsModelById("vice")->getRigidBodyById("base");
+    auto shapes = body->getShapesLibrary();
+    shapes.insert(shapes.begin() + 1, boost::make_shared<scene::PhysicsShape>());
+    body->setShapesLibrary(shapes);
+
+    ASSERT_TRUE(save(scene, folder / "a.dae"));
+    EXPECT_THAT(takeLog(), HasSubstr("[ERROR] Found Physics Shape with no shape."));
+    EXPECT_EQ(linesAbout(load(folder / "a.dae"), {"shape"}), expected);
+}
+
+TEST_F(Writer, WritesOneWholeDocumentEachTime) {
+    const Scene scene = load(workshopFile);
+    COLLADAWriter writer((folder / "a.dae").string(), Format::BestSpeed);
+    ASSERT_TRUE(writer.saveScene(loadText(meshOf("<source/>")), 0));
+    ASSERT_TRUE(writer.saveScene(scene, 0));
+    EXPECT_EQ(linesOf(*load(folder / "a.dae")), linesOf(*scene));
+}
+
+TEST_F(Writer, LeavesThePreviousFilesAsTheyWereWhenItFails) {
+    const Scene previous =
+        loadText(meshOf("<source id='a'><float_array count='1'>7</float_array></source>"));
+    const Scene next = load(workshopFile);
+    ASSERT_TRUE(save(previous, folder / "a.dae", Format::Uncompressed));
+    // The third side file cannot be put in place, after two that can.
+    create_directory(folder / "a/KRIW2.kbf");
+    const auto before = files();
+
+    EXPECT_FALSE(save(next, folder / "a.dae", Format::Uncompressed));
+    EXPECT_EQ(files(), before);
+
+    const auto saveWithRoomFor = [&](rlim_t bytes) {
+        const FileSizeLimit limit(bytes);
+        return save(next, folder / "a.dae", Format::Uncompressed);
+    };
+    remove(folder / "a/KRIW2.kbf");
+    const auto unblocked = files();
+    EXPECT_THROW(saveWithRoomFor(150), std::ios_base::failure);
+    EXPECT_FALSE(saveWithRoomFor(2000));
+    EXPECT_EQ(files(), unblocked);
+}
+
+TEST_F(Writer, KeepsTheLinkToADocumentAndItsPermissions) {
+    const fs::path file = folder.write("real.dae", "old");
+    permissions(file, fs::owner_read | fs::owner_write);
+    create_symlink(file, folder / "link.dae");
+
+    ASSERT_TRUE(save(newScene(), folder / "link.dae"));
+    EXPECT_TRUE(is_symlink(folder / "link.dae"));
+    EXPECT_THAT(contentsOf(file), HasSubstr("<COLLADA"));
+    EXPECT_EQ(status(file).permissions(), fs::owner_read | fs::owner_write);
+    EXPECT_EQ(files().size(), 2u);
+}
+
+} // namespace
+} // namespace kestrane::test
