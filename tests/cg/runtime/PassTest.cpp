@@ -126,7 +126,7 @@ TEST_F(Passes, FollowValuesWhileActiveAndAroundAnInnerTechnique) {
 }
 
 TEST_F(Passes, SubdivideAPatch) {
-    // The corners coincide, so only the points that tessellation adds can cover the middle.
+    // The corners stay on the bottom edge; only a point that tessellation adds rises above it.
     const CGeffect effect = compile(R"(
         float4 keep(float4 p : POSITION) : POSITION { return p; }
         float4 control(AttribArray<float4> p : POSITION, int id : CONTROLPOINTID,
@@ -135,7 +135,7 @@ TEST_F(Passes, SubdivideAPatch) {
             return p[id];
         }
         float4 evaluate(AttribArray<float4> p : POSITION, float3 w : UV) : POSITION {
-            return p[0] + float4(4 * w.x * (w.y - w.z), 4 * w.y * w.z - 2 * w.x * (1 - w.x), 0, 0);
+            return p[0] + float4(w.x - w.y, 54 * w.x * w.y * w.z - 1, 0, 0);
         }
         float4 paint() : COLOR { return float4(0, 1, 0, 1); }
         technique { pass {
