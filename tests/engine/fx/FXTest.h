@@ -1,0 +1,120 @@
+#pragma once
+
+#include <kestrane/core/event/EventNames.h>
+#include <kestrane/engine/fx/FXManager.h>
+#include <kestrane/scene/shading/Material.h>
+#include <kestrane/scene/shading/MaterialParameter.h>
+
+#include <support/CapturedStream.h>
+#include <support/EventRecorder.h>
+#include <support/GLTest.h>
+#include <support/TemporaryFolder.h>
+
+#include <boost/make_shared.hpp>
+
+#include <functional>
+#include <map>
+
+namespace kestrane::engine::fx {
+
+using namespace test;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+namespace names = core::event::names;
+
+/// Serves each of its semantics with a function.
+struct Provider : ISemantic {
+    using Fillers = std::map<std::string, std::function<void(FXMaterialParameter&)>>;
+
+    explicit Provider(Fillers fillers) : fillers(std::move(fillers)) {}
+    virtual ~Provider() = default;
+
+    std::vector<std::string> getKnownSemantics() override {
+        std::vector<std::string> semantics;
+        for (const auto& [semantic, fill] : fillers)
+            semantics.push_back(semantic);
+        return semantics;
+    }
+
+    bool handle(FXMaterialParameter* parameter, std::string semantic) override {
+        fillers.at(semantic)(*parameter);
+        return true;
+    }
+
+    Fillers fillers;
+};
+
+/// An initialised effect manager with an empty data folder.
+class FXTest : public GLTest {
+protected:
+    using Values = std::vector<std::pair<std::string, std::string>>;
+
+    void SetUp() override {
+        ASSERT_TRUE(manager.init());
+        manager.getIOHandler()->addLocation(folder.path());
+        log.take();
+    }
+
+    /// The text of a technique that colours a quad by an expression, which may use `uv`.
+    static std::string technique(const std::string& name, const std::string& colour) {
+        return "float4 shade" + name + "(float2 uv : TEXCOORD0) : COLOR { return " + colour +
+               "; }\ntechnique " + name + " { pass { FragmentProgram = compile arbfp1 shade" +
+               name + "(); } }\n";
+    }
+
+    /// Writes and registers the effect `id`, and a material of the same ID.
+    boost::shared_ptr<FXMaterial> addEffect(const std::string& id, const std::string& code) {
+        folder.write(id + ".cgfx", code);
+        EXPECT_TRUE(manager.addEffect(id, id + ".cgfx", ""));
+        EXPECT_TRUE(manager.addMaterial(id, id));
+        return manager.getFXMaterial(id);
+    }
+
+    void reloadEffect(const std::string& id, const std::string& code) {
+        folder.write(id + ".cgfx", code);
+        EXPECT_TRUE(manager.reloadEffect(id));
+        manager.update();
+    }
+
+    static boost::shared_ptr<scene::Material>
+    sceneMaterial(const std::string& id, const std::string& effect, const Values& values = {}) {
+        const auto material = boost::make_shared<scene::Material>(id, effect);
+        for (const auto& [name, value] : values)
+            material->addMaterialParameter(
+                boost::make_shared<scene::MaterialParameter>(name, "", value));
+        return material;
+    }
+
+    void finishLoading() {
+        EXPECT_TRUE(eventually([this] {
+            manager.update();
+            return !manager.getResourceManager()->isLoading();
+        }));
+    }
+
+    static void drawQuad() {
+        glBegin(GL_QUADS);
+        for (const auto& [s, t] : {std::pair{0.0f, 0.0f}, {1, 0}, {1, 1}, {0, 1}}) {
+            glTexCoord2f(s, t);
+            glVertex2f(2 * s - 1, 2 * t - 1);
+        }
+        glEnd();
+    }
+
+    /// Fills a black frame with a material, and returns the pixel in its centre.
+    Pixel draw(const std::string& material) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        manager.bindMaterial(material);
+        manager.shade(std::vector<boost::function<void()>>{drawQuad});
+        return centrePixel();
+    }
+
+    TemporaryFolder folder;
+    CapturedStream log;
+    boost::shared_ptr<core::event::EventManager> events =
+        boost::make_shared<core::event::EventManager>(false);
+    FXManager manager{events};
+};
+
+} // namespace kestrane::engine::fx
