@@ -1,0 +1,248 @@
+#include <support/LogTail.h>
+#include <support/RenderTest.h>
+
+namespace kestrane::engine::scenegraph {
+namespace {
+
+using namespace test;
+using Semantic = scene::StreamSemantic;
+
+/// A normal map that tilts every normal one way shows, as a colour, where that way points.
+class Tangents : public RenderTest {
+protected:
+    Tangents() {
+        Picture(2, 2, {255, 128, 128}).save((data / "along.png").string());
+        Picture(2, 2, {128, 255, 128}).save((data / "across.png").string());
+        addEffect("bumpy", R"(
+            float4x4 wvp : WorldViewProjection;
+            texture map < string ResourceName = ""; string ResourceType = "2D"; >;
+            sampler2D normals = sampler_state { Texture = <map>; MinFilter = Nearest; };
+            struct Vertex {
+                float4 position : POSITION; float2 uv : TEXCOORD0;
+                float3 n : NORMAL; float3 t : TANGENT; float3 b : BINORMAL;
+            };
+            struct Varying {
+                float4 position : POSITION; float2 uv : TEXCOORD0;
+                float3 n : TEXCOORD1; float3 t : TEXCOORD2; float3 b : TEXCOORD3;
+            };
+            Varying place(Vertex v) {
+                Varying o;
+                o.position = mul(wvp, v.position);
+                o.uv = v.uv; o.n = v.n; o.t = v.t; o.b = v.b;
+                return o;
+            }
+            float4 shade(Varying v) : COLOR {
+                float3 tilt = tex2D(normals, v.uv).xyz * 2 - 1;
+                return float4((tilt.x * v.t + tilt.y * v.b + tilt.z * v.n) * 0.5 + 0.5, 1);
+            }
+            technique Bumpy { pass {
+                VertexProgram = compile arbvp1 place();
+                FragmentProgram = compile arbfp1 shade();
+            } }
+        )");
+    }
+
+    /// A square at (x, 2) that shows its tangent, and one at (x, -2) that shows its bitangent.
+    void addPair(float x, std::vector<float> coordinates,
+                 const std::vector<scene::StreamMapping>& given = {}) {
+        auto vertices = quadVertices();
+        vertices.insert(vertices.end(), given.begin(), given.end());
+        const std::string id = std::to_string(x);
+        const auto mesh = makeMesh(id, vertices);
+        addTriangles(mesh, {0, 1, 2, 0, 2, 3},
+                     {vertexInput(), makeInput(Semantic::TexCoord0, 2, std::move(coordinates), 0)});
+        for (const auto& [file, y] : {std::pair("along.png", 2.0f), {"across.png", -2.0f}}) {
+            const auto material = boost::make_shared<scene::Material>(id + file, "bumpy");
+            material->addMaterialParameter(
+                boost::make_shared<scene::MaterialParameter>("map", "texture", file));
+            sceneManager->addMaterial(material);
+            root->addNode(makeShape(id + file, mesh, material, {x, y, 0}));
+        }
+    }
+
+    Eigen::Vector3f directionAt(float x, float y) {
+        const Pixel pixel = colourAt(x, y);
+        return Eigen::Vector3f(pixel.r, pixel.g, pixel.b) / 127.5f - Eigen::Vector3f::Ones();
+    }
+};
+
+TEST_F(Tangents, AreComputedWhereMissingAndReachANormalMappedEffect) {
+    addPair(-3, {0, 0, 1, 0, 1, 1, 0, 1});
+    addPair(-1, {0, 1, 0, 0, 1, 0, 1, 1});
+    addPair(1, std::vector<float>(8, 0.5f));
+    addPair(3, {0, 0, 1, 0, 1, 1, 0, 1},
+            {makeInput(Semantic::Tangent, 3, {-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0}),
+             makeInput(Semantic::Bitangent, 3, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1})});
+    show();
+    ASSERT_TRUE(drawUntil([&] { return !fxManager->getResourceManager()->isLoading(); }));
+
+    EXPECT_THAT(colourAt(-3, 2), IsColour(1, 0.5f, 0.5f));
+    EXPECT_THAT(colourAt(-3, -2), IsColour(0.5f, 0, 0.5f));
+    EXPECT_THAT(colourAt(-1, 2), IsColour(0.5f, 1, 0.5f));
+    EXPECT_THAT(colourAt(-1, -2), IsColour(1, 0.5f, 0.5f));
+    EXPECT_THAT(colourAt(3, 2), IsColour(0, 0.5f, 0.5f));
+    EXPECT_THAT(colourAt(3, -2), IsColour(0.5f, 0.5f, 1));
+
+    // Coordinates that cover no area still give a frame across the normal.
+    const Eigen::Vector3f normal = directionAt(1, 2).cross(directionAt(1, -2));
+    EXPECT_NEAR(normal.z(), -1, 0.03f);
+}
+
+/// The effect poses a square by its joints, and shows its first three weights as its colour.
+class Skinning : public RenderTest {
+protected:
+    struct Influence {
+        int joint;
+        float weight;
+    };
+    using Influences = std::vector<Influence>;
+
+    Skinning() {
+        root->addNode(hip);
+        root->addNode(knee);
+        knee->setSID("knee-sid");
+    }
+
+    /// Each joint is bound where it stands now. The lists are for the lower and the upper edge.
+    boost::shared_ptr<scene::Skin> makeSkin(const std::vector<std::string>& joints,
+                                            const Influences& lower, const Influences& upper) {
+        // The vertex index comes second, after one that would pick the wrong weights.
+        const auto mesh = makeMesh("mesh" + std::to_string(++meshes_), quadVertices());
+        addTriangles(mesh, {0, 0, 0, 1, 0, 2, 0, 0, 0, 2, 0, 3},
+                     {makeInput(Semantic::Color, 3, {1, 1, 1}, 0), vertexInput(1)});
+
+        const auto names = makeStream("names", 1, {});
+        names->names = joints;
+        names->count = static_cast<int>(joints.size());
+        const auto matrices = makeStream("matrices", 16, {});
+        for (const std::string& joint : joints) {
+            const float y = joint == "knee-sid" ? -1 : 1;
+            matrices->data.insert(matrices->data.end(),
+                                  {1, 0, 0, 0, 0, 1, 0, y, 0, 0, 1, 0, 0, 0, 0, 1});
+        }
+        const auto weights = makeStream("weights", 1, {});
+        std::vector<unsigned> counts;
+        std::vector<int> v;
+        for (const Influences& vertex : {lower, lower, upper, upper}) {
+            counts.push_back(vertex.size());
+            for (const auto& [joint, weight] : vertex) {
+                v.insert(v.end(), {joint, static_cast<int>(weights->data.size())});
+                weights->data.push_back(weight);
+            }
+        }
+
+        const auto skin = boost::make_shared<scene::Skin>(mesh);
+        skin->setStreams({names, matrices, weights});
+        skin->setJointsInput("JOINT", "names");
+        skin->setJointsInput("INV_BIND_MATRIX", "matrices");
+        skin->setVertexWeightsInput("WEIGHT", "weights");
+        skin->setVCount(counts);
+        skin->setV(v);
+        return skin;
+    }
+
+    void addSkinned(const std::vector<boost::shared_ptr<scene::Skin>>& skins) {
+        const auto node = makeNode("skinned" + std::to_string(meshes_));
+        for (const auto& skin : skins) {
+            const auto controller = boost::make_shared<scene::Controller>("controller", "");
+            controller->setSkin(skin);
+            node->addInstanceController(boost::make_shared<scene::InstanceController>(
+                boost::make_shared<scene::InstanceGeometry>(
+                    skin->getSourceGeometry(),
+                    scene::InstanceGeometry::MaterialMap{{surfaceSymbol, material_}}),
+                controller));
+        }
+        root->addNode(node);
+    }
+
+    static Eigen::Matrix4f shift(float x) {
+        return Eigen::Affine3f(Eigen::Translation3f(x, 0, 0)).matrix();
+    }
+
+    boost::shared_ptr<scene::Node> hip = makeNode("hip", {0, -1, 0});
+    boost::shared_ptr<scene::Node> knee = makeNode("knee", {0, 1, 0});
+
+private:
+    int meshes_ = 0;
+    boost::shared_ptr<scene::Material> material_ = addEffect("skin", R"(
+        float4x4 wvp : WorldViewProjection;
+        float4x4 joints[8] : JOINTS;
+        float4x4 bindShape : BIND_SHAPE_MATRIX;
+        void pose(float4 position : POSITION, float4 weights : TEXCOORD4, float4 which : TEXCOORD5,
+                  out float4 placed : POSITION, out float4 colour : COLOR) {
+            float4 posed = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (which[i] >= 0)
+                    posed += weights[i] * mul(joints[(int)which[i]], mul(bindShape, position));
+            }
+            placed = mul(wvp, posed);
+            colour = float4(weights.xyz, 1);
+        }
+        technique Skin { pass { VertexProgram = compile arbvp1 pose(); } }
+    )");
+};
+
+TEST_F(Skinning, AMeshFollowsAMovedJointEvenIfAnotherIsMissing) {
+    addSkinned({makeSkin({"lost", "hip", "knee-sid"}, {{0, 0.5f}, {1, 0.5f}}, {{2, 1}})});
+    show();
+    EXPECT_EQ(countOf(IsColour(1, 0, 0)), 16 * 16);
+
+    knee->setTranslation({0, 3, 0});
+    commit();
+    EXPECT_EQ(countOf(IsColour(1, 0, 0)), 16 * 32);
+    EXPECT_THAT(colourAt(0, 2.8f), IsColour(1, 0, 0));
+    EXPECT_THAT(colourAt(0, -1.2f), IsGrey(0));
+}
+
+TEST_F(Skinning, TheFirstFourWeightsAreShiftedToSumToOne) {
+    const Influences two{{0, 0.5f}, {0, 0.3f}};
+    const Influences five{{0, 0.1f}, {0, 0.2f}, {0, 0.3f}, {0, 0}, {0, 0.4f}};
+    for (const auto& [influences, x] : {std::pair(two, -2.0f), {five, 2.0f}}) {
+        const auto skin = makeSkin({"hip"}, influences, influences);
+        skin->setBindShapeMatrix(shift(x));
+        addSkinned({skin});
+    }
+    show();
+    EXPECT_THAT(colourAt(-2, 0), IsColour(0.6f, 0.4f, 0));
+    EXPECT_THAT(colourAt(2, 0), IsColour(0.2f, 0.3f, 0.4f));
+}
+
+TEST_F(Skinning, EachControllerOfANodeKeepsItsOwnJointsAndBindShape) {
+    const auto first = makeSkin({"hip"}, {{0, 1}}, {{0, 1}});
+    const auto second = makeSkin({"knee-sid"}, {{0, 0}, {0, 1}}, {{0, 0}, {0, 1}});
+    first->setBindShapeMatrix(shift(-2));
+    second->setBindShapeMatrix(shift(2));
+    addSkinned({first, second});
+    show();
+    knee->setTranslation({0, 3, 0});
+    commit();
+    EXPECT_THAT(colourAt(-2, 0), IsColour(1, 0, 0));
+    EXPECT_THAT(colourAt(2, 2), IsColour(0, 1, 0));
+    EXPECT_THAT(colourAt(2, 0), IsGrey(0));
+}
+
+TEST_F(Skinning, ASkinWhoseArraysDisagreeIsLoggedAndSkipped) {
+    using Damage = void (*)(scene::Skin&);
+    const LogTail log("RenderSceneGraph.log");
+    for (const Damage damage : std::initializer_list<Damage>{
+             [](scene::Skin& skin) { skin.setVCount({1, 1, 1, 4'000'000'000}); },
+             [](scene::Skin& skin) { skin.setV({0, 0, 0, 0, 0, 0, 0, -1}); },
+             [](scene::Skin& skin) { skin.setV({0, 0, 0, 0, 0, 0, 1, 0}); },
+             [](scene::Skin& skin) { skin.getJointsInput("JOINT")->count = 2; },
+             [](scene::Skin& skin) { skin.getJointsInput("INV_BIND_MATRIX")->data.pop_back(); },
+             [](scene::Skin& skin) { skin.setVertexWeightsInput("WEIGHT", "none"); },
+         }) {
+        const auto skin = makeSkin({"hip"}, {{0, 1}}, {{0, 1}});
+        damage(*skin);
+        addSkinned({skin});
+    }
+    show();
+    EXPECT_TRUE(log.shows("[WARN] Leaving out the skin of controller controller"));
+    visitSubtree(graph->getRootRenderNode(), [](const auto& node) {
+        EXPECT_EQ(node->getNumberOfJoints(), 0) << node->getNodeID();
+        return true;
+    });
+}
+
+} // namespace
+} // namespace kestrane::engine::scenegraph
