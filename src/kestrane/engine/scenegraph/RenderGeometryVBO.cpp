@@ -16,7 +16,7 @@ RenderGeometryVBO::~RenderGeometryVBO() = default;
 
 void RenderGeometryVBO::attach() {
     if (geometry_ && geometry_->getType() == scene::IGeometry::Type::Mesh)
-        processMesh(geometry_);
+        processMesh();
 }
 
 void RenderGeometryVBO::clear() {
@@ -26,8 +26,8 @@ void RenderGeometryVBO::clear() {
     batches_.clear();
 }
 
-void RenderGeometryVBO::processMesh(boost::shared_ptr<scene::IGeometry> geometry) {
-    mesh_ = boost::dynamic_pointer_cast<scene::Mesh>(geometry);
+void RenderGeometryVBO::processMesh() {
+    mesh_ = dynamic_cast<const scene::Mesh*>(geometry_.get());
     if (!mesh_)
         return;
 

@@ -47,15 +47,15 @@ public:
 protected:
     void attach();
     void clear();
-    void processMesh(boost::shared_ptr<scene::IGeometry> geometry);
 
 private:
+    void processMesh();
     const detail::VertexBatch* batchAt(int primitive) const;
 
     unsigned triangleCount_ = 0;
     unsigned vertexCount_ = 0;
     const boost::shared_ptr<scene::IGeometry> geometry_;
-    boost::shared_ptr<scene::Mesh> mesh_;
+    const scene::Mesh* mesh_ = nullptr; ///< The geometry, if it is a mesh.
 
     /// One batch for each of the primitives; a point cloud has one batch and no primitive.
     std::vector<boost::shared_ptr<scene::IMeshPrimitive>> primitives_;

@@ -69,9 +69,11 @@ bool RenderSceneGraph::update() {
     drain(*renderQueue_);
     if (const auto effects = fxManager_.get())
         effects->update();
-    updateTree();
+    const bool treeChanged = updateTree();
     renderers_->update();
     lightManager_->update();
+    if (treeChanged)
+        geometries_->dropUnreachable();
     return committed;
 }
 
@@ -86,14 +88,17 @@ bool RenderSceneGraph::isIdle() {
            !lightManager_->needsUpdate();
 }
 
-void RenderSceneGraph::updateTree() {
+bool RenderSceneGraph::updateTree() {
     const NodePtr root = root_.get();
-    if (root->updateChildren()) {
+    const bool changed = root->updateChildren();
+    if (changed) {
         generateRenderNodesMap(root);
+        followReturnedNodes();
         updateRenderers();
         lightManager_->invalidateShadowMaps();
     }
     root->updateBoundingVolumes();
+    return changed;
 }
 
 bool RenderSceneGraph::isReadOnly() {

@@ -196,7 +196,7 @@ private:
     void drain(detail::WorkQueue& queue);
 
     bool isIdle();
-    void updateTree();
+    bool updateTree();
     void mirrorScene(scene::SceneManager& sceneManager);
     boost::shared_ptr<RenderNode> makeEmptyRoot();
     void buildGeometries(const boost::shared_ptr<RenderNode>& node, const scene::Node& sceneNode);

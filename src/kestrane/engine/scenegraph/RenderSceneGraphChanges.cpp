@@ -55,7 +55,6 @@ void RenderSceneGraph::processNodeAdded(std::string parentID, std::string childI
     const NodePtr child = traverseForAttach(sceneChild, parent);
     nodes_->noteLink(child, parent);
     parent->addChildDeferred(child);
-    followReturnedNodes();
 }
 
 void RenderSceneGraph::processNodeRemoved(std::string parentID, std::string childID) {
@@ -78,26 +77,6 @@ void RenderSceneGraph::removeNode(std::string childID, NodePtr parent) {
     if (const NodePtr child = nodes_->findChild(parent, childID)) {
         nodes_->noteUnlink(child);
         parent->removeChildDeferred(child);
-    }
-}
-
-/// Cameras and lights outlive the removal of their nodes. When such a node comes back, it has a
-/// new render node with new lights, so its cameras move over and its old lights go.
-void RenderSceneGraph::followReturnedNodes() {
-    const auto successorOf = [this](const NodePtr& node) -> NodePtr {
-        if (!node || !node->getSceneNode())
-            return nullptr;
-        const NodePtr mirror = nodes_->findMirror(*node->getSceneNode());
-        return mirror != node ? mirror : nullptr;
-    };
-    for (const auto& camera : cameras_.get()) {
-        if (const NodePtr successor = successorOf(camera->getRenderNode()))
-            camera->setRenderNode(successor);
-    }
-    for (unsigned i = lightManager_->getLightCount(); i-- > 0;) {
-        const auto light = lightManager_->getLightAt(i);
-        if (light && successorOf(light->getParentRenderNode()))
-            lightManager_->removeLight(light);
     }
 }
 
@@ -148,6 +127,26 @@ void RenderSceneGraph::processSceneSurroundingUpdate(const Event&) {
 }
 
 // Render thread
+
+/// Cameras and lights outlive the removal of their nodes. When such a node comes back, it has a
+/// new render node with new lights, so its cameras move over and its old lights go.
+void RenderSceneGraph::followReturnedNodes() {
+    const auto successorOf = [this](const NodePtr& node) -> NodePtr {
+        if (!node || !node->getSceneNode())
+            return nullptr;
+        const NodePtr mirror = nodes_->findMirror(*node->getSceneNode());
+        return mirror != node ? mirror : nullptr;
+    };
+    for (const auto& camera : cameras_.get()) {
+        if (const NodePtr successor = successorOf(camera->getRenderNode()))
+            camera->setRenderNode(successor);
+    }
+    for (unsigned i = lightManager_->getLightCount(); i-- > 0;) {
+        const auto light = lightManager_->getLightAt(i);
+        if (light && successorOf(light->getParentRenderNode()))
+            lightManager_->removeLight(light);
+    }
+}
 
 void RenderSceneGraph::processNodeTransformationUpdate(const Event& event) {
     core::utils::Matrix local(true);

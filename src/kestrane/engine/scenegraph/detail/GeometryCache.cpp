@@ -5,6 +5,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+
 namespace kestrane::engine::scenegraph::detail {
 
 using GeometryPtr = GeometryCache::GeometryPtr;
@@ -22,7 +24,7 @@ GeometryPtr GeometryCache::find(const boost::shared_ptr<scene::IGeometry>& sourc
     if (found == entries_.end())
         return nullptr;
     for (const Entry& entry : found->second) {
-        if (entry.source == source)
+        if (entry.source.lock() == source)
             return entry.geometry;
     }
     return nullptr;
@@ -53,6 +55,19 @@ void GeometryCache::forget(const GeometryPtr& geometry) {
     }
 }
 
+void GeometryCache::dropUnreachable() {
+    // A source's last owner is the geometry that was made from it.
+    const auto isUnreachable = [](const Entry& entry) {
+        return entry.geometry.use_count() <= 1 && entry.source.use_count() <= 1;
+    };
+    for (auto found = entries_.begin(); found != entries_.end();) {
+        std::vector<Entry>& entries = found->second;
+        entries.erase(std::remove_if(entries.begin(), entries.end(), isUnreachable), entries.end());
+        const std::lock_guard lock(mutex_);
+        found = entries.empty() ? entries_.erase(found) : std::next(found);
+    }
+}
+
 void GeometryCache::clear() {
     decltype(entries_) dropped;
     const std::lock_guard lock(mutex_);
@@ -64,7 +79,7 @@ GeometryCache::Entry& GeometryCache::entryFor(const boost::shared_ptr<scene::IGe
     const std::lock_guard lock(mutex_);
     std::vector<Entry>& entries = entries_[id];
     for (Entry& entry : entries) {
-        if (entry.source == source)
+        if (entry.source.lock() == source)
             return entry;
     }
     return entries.emplace_back(Entry{source, nullptr});

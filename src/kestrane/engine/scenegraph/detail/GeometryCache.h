@@ -3,6 +3,7 @@
 #include <kestrane/engine/scenegraph/IRenderGeometry.h>
 
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <mutex>
 #include <string>
@@ -36,11 +37,14 @@ public:
     /// Has the next obtain() upload the source of `geometry` afresh.
     void forget(const GeometryPtr& geometry);
 
+    /// Frees the geometries that no node draws and whose sources nobody else holds.
+    void dropUnreachable();
+
     void clear();
 
 private:
     struct Entry {
-        boost::shared_ptr<scene::IGeometry> source;
+        boost::weak_ptr<scene::IGeometry> source;
         GeometryPtr geometry;
     };
 
