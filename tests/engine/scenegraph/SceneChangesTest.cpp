@@ -3,6 +3,7 @@
 #include <kestrane/engine/light/RenderLight.h>
 #include <kestrane/engine/renderer/IRenderer.h>
 
+#include <engine/scenegraph/GLNames.h>
 #include <support/LogTail.h>
 #include <support/RenderTest.h>
 
@@ -235,6 +236,20 @@ TEST_F(SteppedScene, CamerasAndLightsFollowTheirNodesToANewParent) {
     ASSERT_EQ(graph->getLightManager()->getLightCount(), 1u);
     EXPECT_EQ(graph->getLightManager()->getLightAt(0)->getParentRenderNode(),
               graph->getRenderNodeById("lamp-node"));
+}
+
+TEST_F(SteppedScene, AMeshThatReplacesAnotherOfItsIdIsDrawnAndTheOldOneFreed) {
+    const auto paint = sceneManager->getMaterialWithID("square");
+    commit();
+    const int buffers = countGLNames(glIsBuffer);
+    for (const int halfSize : {2, 3}) {
+        root->removeNode(square);
+        square = makeShape("square", makeQuad("square", halfSize), paint);
+        root->addNode(square);
+        commit();
+        EXPECT_EQ(countOf(red), 16 * halfSize * 16 * halfSize);
+        EXPECT_EQ(countGLNames(glIsBuffer), buffers);
+    }
 }
 
 TEST_F(SteppedScene, EventsThatMatchNothingDoNoHarm) {

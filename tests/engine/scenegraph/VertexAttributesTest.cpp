@@ -244,5 +244,49 @@ TEST_F(Skinning, ASkinWhoseArraysDisagreeIsLoggedAndSkipped) {
     });
 }
 
+using Tessellation = RenderTest;
+
+TEST_F(Tessellation, APassGetsTrianglesAsWireframePatchesAndPolygonsAsFilledOnes) {
+    // The new point in the middle of each edge is pushed outwards, by half.
+    const auto material = addEffect("swollen", R"(
+        float4x4 wvp : WorldViewProjection;
+        float4 keep(float4 p : POSITION) : POSITION { return p; }
+        float4 control(AttribArray<float4> p : POSITION, int id : CONTROLPOINTID,
+                       out float edges[3] : EDGETESS, out float inner[1] : INNERTESS) : POSITION {
+            edges[0] = edges[1] = edges[2] = inner[0] = 2;
+            return p[id];
+        }
+        float4 evaluate(AttribArray<float4> p : POSITION, float3 w : UV) : POSITION {
+            float3 flat = (w.x * p[0] + w.y * p[1] + w.z * p[2]).xyz;
+            return mul(wvp, float4(flat * (max(w.x, max(w.y, w.z)) < 0.9 ? 1.5 : 1), 1));
+        }
+        float4 paint() : COLOR { return float4(0, 1, 0, 1); }
+        technique { pass {
+            VertexProgram = compile gp5vp keep();
+            TessellationControlProgram = compile gp5tcp control();
+            TessellationEvaluationProgram = compile gp5tep evaluate();
+            FragmentProgram = compile gp5fp paint();
+        } }
+    )");
+    const auto mesh = makeMesh("polygon", quadVertices());
+    const auto polygon = boost::make_shared<scene::PolygonMeshPrimitive>(
+        mesh, std::vector{vertexInput()}, std::vector<unsigned>{0, 1, 2, 3},
+        std::vector<unsigned>{4, 0});
+    polygon->setMaterialSymbol(surfaceSymbol);
+    mesh->addPrimitive(polygon);
+    const auto filled = makeShape("polygon", mesh, material);
+    root->addNode(filled);
+    show();
+    const auto green = IsColour(0, 1, 0);
+    EXPECT_THAT(colourAt(1.3f, 0), green);
+    EXPECT_THAT(colourAt(1.3f, 0.9f), IsGrey(0));
+    const long area = countOf(green);
+
+    root->removeNode(filled);
+    root->addNode(makeShape("triangles", makeQuad("triangles"), material));
+    commit();
+    EXPECT_THAT(countOf(green), testing::AllOf(testing::Gt(area / 4), testing::Lt(area * 3 / 4)));
+}
+
 } // namespace
 } // namespace kestrane::engine::scenegraph
