@@ -104,23 +104,32 @@ void RenderNode::removeChildren() {
     applyAtOnce({Operation::Kind::removeAll, {}});
 }
 
-void RenderNode::applyAtOnce(const Operation& operation) {
-    apply(operation);
+void RenderNode::applyAtOnce(Operation operation) {
+    apply({std::move(operation)});
     raiseUpToRoot(&RenderNode::linksPending_);
 }
 
-void RenderNode::apply(const Operation& operation) {
-    switch (operation.kind) {
-    case Operation::Kind::add:
-        link(operation.child);
-        break;
-    case Operation::Kind::remove:
-        unlink(operation.child);
-        break;
-    case Operation::Kind::removeAll:
-        unlinkAll();
-        break;
+void RenderNode::apply(const std::vector<Operation>& operations) {
+    if (operations.empty())
+        return;
+
+    // Removals that follow one another share one pass over the children.
+    std::multiset<NodePtr> leaving;
+    for (const auto& [kind, child] : operations) {
+        switch (kind) {
+        case Operation::Kind::add:
+            unlink(std::exchange(leaving, {}));
+            link(child);
+            break;
+        case Operation::Kind::remove:
+            leaving.insert(child);
+            break;
+        case Operation::Kind::removeAll:
+            unlink({children_.begin(), children_.end()});
+            break;
+        }
     }
+    unlink(std::move(leaving));
     treeChanged_ = true;
     invalidateParent();
 }
@@ -131,23 +140,19 @@ void RenderNode::link(const NodePtr& child) {
     children_.push_back(child);
 }
 
-void RenderNode::unlink(const NodePtr& child) {
-    const auto found = std::find(children_.begin(), children_.end(), child);
-    if (found == children_.end())
+void RenderNode::unlink(std::multiset<NodePtr> leaving) {
+    if (leaving.empty())
         return;
-    child->setParent({});
-    const std::lock_guard lock(mutex_);
-    children_.erase(found);
-}
-
-void RenderNode::unlinkAll() {
-    std::vector<NodePtr> removed;
-    {
-        const std::lock_guard lock(mutex_);
-        removed.swap(children_);
+    std::vector<NodePtr> staying;
+    staying.reserve(children_.size());
+    for (const NodePtr& child : children_) {
+        if (leaving.extract(child))
+            child->setParent({});
+        else
+            staying.push_back(child);
     }
-    for (const NodePtr& child : removed)
-        child->setParent({});
+    const std::lock_guard lock(mutex_);
+    children_.swap(staying);
 }
 
 void RenderNode::setParent(NodePtr parent) {
@@ -210,8 +215,7 @@ bool RenderNode::updateChildren() {
 
         // Cleared first, so that whatever another thread defers from here on raises it again.
         node.linksPending_ = false;
-        for (const Operation& operation : node.takeOperations())
-            node.apply(operation);
+        node.apply(node.takeOperations());
         changed |= std::exchange(node.treeChanged_, false);
         for (auto child = node.children_.rbegin(); child != node.children_.rend(); ++child) {
             if ((*child)->linksPending_)

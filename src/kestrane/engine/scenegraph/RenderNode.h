@@ -156,11 +156,10 @@ private:
     void raiseUpToRoot(std::atomic<bool> RenderNode::*flag);
     void defer(Operation operation);
     std::vector<Operation> takeOperations();
-    void applyAtOnce(const Operation& operation);
-    void apply(const Operation& operation);
+    void applyAtOnce(Operation operation);
+    void apply(const std::vector<Operation>& operations);
     void link(const boost::shared_ptr<RenderNode>& child);
-    void unlink(const boost::shared_ptr<RenderNode>& child);
-    void unlinkAll();
+    void unlink(std::multiset<boost::shared_ptr<RenderNode>> leaving);
     void combineWith(const RenderNode* parent);
     void restartVolume(const RenderNode* parent);
     void growToContain(const RenderNode& child);
