@@ -64,8 +64,9 @@ TEST_F(Attach, MirrorsTheTreeAndUploadsASharedMeshOnce) {
 
 TEST_F(Attach, DrawsAPointCloudInItsOwnColours) {
     using Semantic = scene::StreamSemantic;
-    root->addNode(makeShape("cloud", makeMesh("cloud", {makeInput(Semantic::Position, 3, {2, 1, 0}),
-                                                        makeInput(Semantic::Color, 3, {0, 1, 0})})));
+    root->addNode(
+        makeShape("cloud", makeMesh("cloud", {makeInput(Semantic::Position, 3, {2, 1, 0}),
+                                              makeInput(Semantic::Color, 3, {0, 1, 0})})));
     show();
     viewport->setPointSize(4);
     draw();

@@ -225,9 +225,15 @@ TEST_F(Skinning, ASkinWhoseArraysDisagreeIsLoggedAndSkipped) {
     using Damage = void (*)(scene::Skin&);
     const LogTail log("RenderSceneGraph.log");
     for (const Damage damage : std::initializer_list<Damage>{
-             [](scene::Skin& skin) { skin.setVCount({1, 1, 1, 4'000'000'000}); },
-             [](scene::Skin& skin) { skin.setV({0, 0, 0, 0, 0, 0, 0, -1}); },
-             [](scene::Skin& skin) { skin.setV({0, 0, 0, 0, 0, 0, 1, 0}); },
+             [](scene::Skin& skin) {
+                 skin.setVCount({1, 1, 1, 4'000'000'000});
+             },
+             [](scene::Skin& skin) {
+                 skin.setV({0, 0, 0, 0, 0, 0, 0, -1});
+             },
+             [](scene::Skin& skin) {
+                 skin.setV({0, 0, 0, 0, 0, 0, 1, 0});
+             },
              [](scene::Skin& skin) { skin.getJointsInput("JOINT")->count = 2; },
              [](scene::Skin& skin) { skin.getJointsInput("INV_BIND_MATRIX")->data.pop_back(); },
              [](scene::Skin& skin) { skin.setVertexWeightsInput("WEIGHT", "none"); },
