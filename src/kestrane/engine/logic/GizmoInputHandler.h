@@ -13,7 +13,6 @@
 #include <boost/weak_ptr.hpp>
 
 #include <atomic>
-#include <map>
 #include <mutex>
 #include <string>
 
@@ -49,9 +48,8 @@ public:
     /// Forgets the selection, the drag and the measurement, and registers the mouse actions.
     void attach() override;
 
-    bool processEvent(std::map<input::keyboard::Keys, bool>& keys, int& modifiers,
-                      std::map<input::mouse::Buttons, bool> buttons, Eigen::Vector2i& position,
-                      std::map<int, int> wheel) override;
+    bool processEvent(input::KeyStates& keys, int& modifiers, input::ButtonStates buttons,
+                      Eigen::Vector2i& position, input::WheelAmounts wheel) override;
 
     /// Applies the drag so far, then follows a new selection. True if anything changed.
     bool update(boost::posix_time::time_duration elapsed) override;
@@ -117,17 +115,25 @@ private:
         bool changed = false;
     };
 
+    struct Pick;
+
     void registerHandlers();
+    void registerActions();
     boost::shared_ptr<window::ILayout> getLayout();
-    void requestPick(const IManipulator& tool, const Eigen::Vector2i& position, bool isPress);
-    void handleGizmoPick(const std::string& nodeID, const std::string& purpose);
-    void handleRulerPick(const core::event::EventData& pick);
-    bool beginDrag(IManipulator& tool, int part);
+    bool followSelection(LogicManager& logicManager);
+
+    void handleGizmoPick(const Pick& pick);
+    void passPressToSelection();
+    void handleRulerPick(const Pick& pick);
+
+    /// True if the button is down, so that this begins a drag.
+    bool highlightAndGrab(IManipulator& tool, int part);
     void announceBeginning();
+
+    /// Lets the drag go no further. The release still announces what it has done so far.
     void haltDrag();
     bool applyDrag(scene::Node& node);
     void announceDrag();
-    bool followSelection(LogicManager& logicManager);
 
     const std::string name_;
     const boost::weak_ptr<LogicManager> logicManager_;
