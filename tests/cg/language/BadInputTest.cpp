@@ -1,0 +1,121 @@
+#include "LanguageTest.h"
+
+namespace kestrane::cg {
+namespace {
+
+using testing::HasSubstr;
+
+struct Case {
+    std::string source;
+    std::string reason;
+};
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    while (times-- > 0)
+        all += text;
+    return all;
+}
+
+/// `link` once for each number from 1 on, with "#" for the number and "@" for the one before.
+std::string chain(const std::string& link, int length) {
+    std::string all;
+    for (int i = 1; i <= length; ++i)
+        for (const char c : link)
+            all += c == '#' || c == '@' ? std::to_string(i - (c == '@')) : std::string(1, c);
+    return all;
+}
+
+using BadInput = EffectTest;
+
+TEST_F(BadInput, AtTheLevelOfTheEffectGivesAListing) {
+    for (const auto& [source, reason] : std::initializer_list<Case>{
+             {"float a\nfloat b;", "effect(2) : error: syntax error: expected \";\""},
+             {"\n\nvoid f() { return 1 +; }", "effect(3)"},
+             {"technique { pass {", "the end of the text"},
+             {"float a = 1q;", "suffix"},
+             {"colour a;", "unknown type \"colour\""},
+             {"float a; int a;", "already defined"},
+             {"float3 a = {1, 2};", "takes 3 values, not 2"},
+             {"int n = 2; float a[n];", "depends on \"n\""},
+             {"float a[-1];", "at least 1"},
+             {"int a = 1 / 0;", "divides by zero"},
+             {"struct S { S s; };", "unknown type"},
+             {"float a[60000][60000];", "too large"},
+             {chain("float a#[60000];", 100), "too large"},
+             {"struct S0 {};" + chain("struct S# { S@ a, b, c, d; };", 40), "too"},
+             {"float f() { for (;;); return 1; } float a = f();", "too long"},
+             {"float a = " + repeated("(", 5000), "too deeply"},
+             {"float a = 1" + repeated("+ 1", 5000) + ";", "too deeply"},
+             {"float a = " + repeated("{", 5000), "too deeply"},
+             {"void f() " + repeated("{", 5000), "too deeply"},
+             {repeated("float a < ", 5000), "too deeply"},
+         }) {
+        SCOPED_TRACE(source.substr(0, 80));
+        EXPECT_FALSE(cgCreateEffect(cg, source.c_str(), nullptr));
+        EXPECT_NE(cgGetError(), CG_NO_ERROR);
+        EXPECT_THAT(listing(), HasSubstr(reason));
+    }
+}
+
+TEST_F(BadInput, InAProgramSpoilsOnlyItsTechnique) {
+    const auto body = [](const std::string& code) { return "float4 f() : COLOR {" + code + "}"; };
+    const std::string first = "float g0(float x) { return x; }";
+    for (const auto& [source, reason] : std::initializer_list<Case>{
+             {body("\nreturn missing;"), "effect(2) : error: undefined variable \"missing\""},
+             {body("return float3(1, 2, 3);"), "cannot convert from float3 to float4"},
+             {body("float2 a; return a.z;"), "no member \"z\""},
+             {body("float4 a; a.xx = 1; return a;"), "twice"},
+             {body("const float a = 1; a = 2; return a;"), "const"},
+             {body("float a[2]; return a[2];"), "out of range"},
+             {body("if (float2(1, 0)) return 1; return 0;"), "must be a scalar"},
+             {body("break;"), "outside a loop"},
+             {body(""), "returns no value"},
+             {body("return f();"), "recursion"},
+             {body("return noise(1);"), "undefined function noise(int)"},
+             {body("return glstate.light[0].position;"), "not supported"},
+             {"samplerCUBE s;" + body("return tex2D(s, 0);"), "takes a sampler2D"},
+             {"float4 f(uniform float a) : COLOR { return a; }", "no argument"},
+             {"float4 f() : NORMAL { return 1; }", "not an output"},
+             {"float4 g() : COLOR { return 1; }", "undefined function \"f\""},
+             {first + chain("float g#(float x) { return g@(g@(x)); }", 40) + body("return g40(1);"),
+              "too large"},
+             {first + chain("float g#(float x) { return g@(x); }", 3000) + body("return g3000(1);"),
+              "too deeply"},
+         }) {
+        SCOPED_TRACE(source.substr(0, 80));
+        const CGeffect effect = compile(source + R"(
+            float4 sound() : COLOR { return 1; }
+            technique { pass { FragmentProgram = compile arbfp1 f(); } }
+            technique { pass { FragmentProgram = compile arbfp1 sound(); } })");
+        EXPECT_FALSE(cgValidateTechnique(cgGetFirstTechnique(effect)));
+        EXPECT_THAT(listing(), HasSubstr(reason));
+        cgGetError();
+        EXPECT_TRUE(cgValidateTechnique(cgGetNextTechnique(cgGetFirstTechnique(effect))));
+    }
+}
+
+TEST_F(BadInput, InAPassNamesWhatIsNotSupported) {
+    for (const auto& [states, reason] : std::initializer_list<Case>{
+             {"VertexProgram = compile arbfp1 v();", "not a profile for vertex programs"},
+             {"VertexProgram = compile vp40 v(1);", "takes 1 uniform arguments"},
+             {"VertexProgram = compile vp40 derive();", "\"ddx\" needs a fragment program"},
+             {"VertexProgram = asm { mov oPos, v0 };", "assembly code is not supported"},
+             {"GeometryProgram = compile gp4gp g();", "geometry programs are not supported"},
+             {"TessellationControlProgram = compile gp5tcp v();", "needs an evaluation program"},
+         }) {
+        SCOPED_TRACE(states);
+        const CGeffect effect = compile(R"(
+            float4 v(float4 p : POSITION) : POSITION { return p; }
+            float4 derive(float4 p : POSITION) : POSITION { return ddx(p); }
+            TRIANGLE void g(AttribArray<float4> p : POSITION) { emitVertex(p[0] : POSITION); }
+            technique { pass {)" + states +
+                                        "} }");
+        EXPECT_FALSE(cgValidateTechnique(cgGetFirstTechnique(effect)));
+        EXPECT_THAT(listing(), HasSubstr(reason));
+        cgGetError();
+    }
+}
+
+} // namespace
+} // namespace kestrane::cg
