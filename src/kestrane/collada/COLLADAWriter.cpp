@@ -51,7 +51,7 @@ COLLADAWriter::COLLADAWriter(std::string fileName, FloatArrayFormat format)
     }
     const ScopedCLocale locale;
     document_ = std::make_unique<io::Document>();
-    document_->create();
+    startAfresh();
 }
 
 COLLADAWriter::~COLLADAWriter() = default;
@@ -68,14 +68,13 @@ bool COLLADAWriter::saveScene(boost::shared_ptr<scene::SceneManager> manager, un
     bool saved = false;
     try {
         idsInUse_ = idsOf(*manager, names::writerIDPrefix);
-        files_ = std::make_unique<io::FileReplacement>();
         writeDocument(manager);
         saved = document_->save(files_->stage(fileName_)) && files_->commit();
     } catch (...) {
-        forgetSave();
+        startAfresh();
         throw;
     }
-    forgetSave();
+    startAfresh();
     return saved;
 }
 
@@ -96,8 +95,8 @@ void COLLADAWriter::writeDocument(const Manager& manager) {
     writeScene(manager);
 }
 
-void COLLADAWriter::forgetSave() {
-    files_.reset();
+void COLLADAWriter::startAfresh() {
+    files_ = std::make_unique<io::FileReplacement>();
     idsInUse_.clear();
     libraryPhysicsMaterials_.clear();
     document_->create();

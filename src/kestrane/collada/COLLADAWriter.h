@@ -105,7 +105,7 @@ protected:
 private:
     void writeDocument(const Manager& manager);
     void writeScene(const Manager& manager);
-    void forgetSave();
+    void startAfresh();
     daeElement* addLibrary(const char* name);
 
     /// One `<source>` for each stream.

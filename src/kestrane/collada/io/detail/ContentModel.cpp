@@ -48,10 +48,14 @@ daeElement* appendTo(daeElement& parent, daeMetaElementAttribute& field) {
     const daeElementRef child = field.getElementType()->create();
     if (nameOf(*child) != static_cast<daeString>(field.getName()))
         child->setElementName(field.getName());
-    if (field.isArrayAttribute())
-        fieldOf<daeElementRefArray>(parent, field).append(child);
-    else if (isFree)
+    if (field.isArrayAttribute()) {
+        // Each of these arrays has a type of its own; they share only their base.
+        auto& siblings = fieldOf<daeArray>(parent, field);
+        siblings.setCount(siblings.getCount() + 1);
+        *reinterpret_cast<daeElementRef*>(siblings.getRaw(siblings.getCount() - 1)) = child;
+    } else if (isFree) {
         fieldOf<daeElementRef>(parent, field) = child;
+    }
     return adopt(parent, child);
 }
 
