@@ -1,7 +1,7 @@
 #include <kestrane/engine/camera/OrthographicCamera.h>
 #include <kestrane/engine/camera/PerspectiveCamera.h>
 
-#include <engine/scenegraph/GLNames.h>
+#include <support/GLNames.h>
 #include <support/LogTail.h>
 #include <support/RenderTest.h>
 

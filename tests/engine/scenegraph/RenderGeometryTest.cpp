@@ -1,7 +1,7 @@
 #include <kestrane/engine/scenegraph/RenderGeometryGeneric.h>
 #include <kestrane/engine/scenegraph/RenderGeometryVBO.h>
 
-#include <engine/scenegraph/GLNames.h>
+#include <support/GLNames.h>
 #include <support/GLTest.h>
 #include <support/SceneBuilding.h>
 

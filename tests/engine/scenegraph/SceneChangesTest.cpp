@@ -3,7 +3,7 @@
 #include <kestrane/engine/light/RenderLight.h>
 #include <kestrane/engine/renderer/IRenderer.h>
 
-#include <engine/scenegraph/GLNames.h>
+#include <support/GLNames.h>
 #include <support/LogTail.h>
 #include <support/RenderTest.h>
 

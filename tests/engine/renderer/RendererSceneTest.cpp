@@ -1,0 +1,248 @@
+#include <kestrane/engine/renderer/RendererScene.h>
+#include <kestrane/engine/renderer/StateNames.h>
+#include <kestrane/engine/scenegraph/RenderGeometryGeneric.h>
+#include <support/RenderTest.h>
+
+namespace kestrane::engine::renderer {
+namespace {
+
+using namespace test;
+using Eigen::Matrix4f;
+using Eigen::Vector3f;
+using testing::ElementsAre;
+using window::Viewport;
+namespace layers = scene::layers;
+
+class Rendering : public RenderTest {
+protected:
+    /// Has each of these nodes note its ID in `drawn` whenever it is drawn.
+    void watch(std::initializer_list<std::string> ids) {
+        for (const std::string& id : ids) {
+            const auto spy = boost::make_shared<scenegraph::RenderGeometryGeneric>();
+            spy->addRenderCommand([this, id](bool) { drawn.push_back(id); });
+            graph->getRenderNodeById(id)->addGeometry(spy, {});
+        }
+    }
+
+    std::vector<std::string> drawnBy(const boost::shared_ptr<IRenderer>& renderer) {
+        graph->update();
+        drawn.clear();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        renderer->render(viewport->getCamera());
+        return drawn;
+    }
+
+    std::vector<std::string> drawn;
+};
+
+TEST_F(Rendering, LayersDecideWhatIsDrawnAndInWhichOrder) {
+    const std::pair<const char*, const char*> nodes[] = {
+        {"top", layers::postRender}, {"a", "mine"}, {"glass1", layers::transparent},
+        {"hidden", layers::hidden},  {"b", "his"},  {"glass2", layers::transparent}};
+    for (const auto& [id, layer] : nodes)
+        addSquare(id, "1 1 1 1", {0, 0, 0})->addToLayer(layer);
+    sceneManager->getNodeByID("hidden")->addNode(makeShape("child", makeQuad("child")));
+    show();
+    watch({"top", "a", "glass1", "hidden", "child", "b", "glass2"});
+
+    const auto renderer = viewport->getSceneRenderer();
+    EXPECT_THAT(drawnBy(renderer), ElementsAre("b", "a", "glass1", "glass2", "top"));
+    EXPECT_EQ(renderer->getTriangleCount(), 8u);
+    EXPECT_EQ(renderer->getVerticesCount(), 16u);
+    EXPECT_THAT(drawnBy(graph->createRenderer(true)),
+                ElementsAre("top", "a", "glass1", "b", "glass2"));
+
+    renderer->setRenderLayers({"mine", layers::hidden});
+    EXPECT_THAT(drawnBy(renderer), ElementsAre("a"));
+}
+
+TEST_F(Rendering, PostRenderNodesShowThroughWhatIsInFront) {
+    addSquare("behind", "1 0 0 1", {-2, 0, -1});
+    addSquare("marked", "0 1 0 1", {2, 0, -1})->addToLayer(layers::postRender);
+    addSquare("wall", "0 0 1 1", {0, 0, 0}, 4);
+    show();
+    EXPECT_THAT(colourAt(-2, 0), IsColour(0, 0, 1));
+    EXPECT_THAT(colourAt(2, 0), IsColour(0, 1, 0));
+}
+
+TEST_F(Rendering, CullsWhatIsOutOfViewUnlessItIsSkinned) {
+    addSquare("edge", "1 1 1 1", {4.5f, 0, 0});
+    addSquare("beyond", "1 1 1 1", {50, 0, 0});
+    addSquare("skinned", "1 1 1 1", {50, 0, 0});
+    show();
+    watch({"edge", "beyond", "skinned"});
+    graph->getRenderNodeById("skinned")->setJointsMapping(
+        {{graph->getRenderNodeById("edge"), Matrix4f::Identity()}});
+
+    const auto renderer = viewport->getSceneRenderer();
+    EXPECT_THAT(drawnBy(renderer), ElementsAre("skinned", "edge"));
+    EXPECT_THAT(drawnBy(graph->createRenderer(true)), ElementsAre("edge"));
+    renderer->setStateValue(states::frustumCulling, false);
+    EXPECT_THAT(drawnBy(renderer), ElementsAre("skinned", "beyond", "edge"));
+}
+
+TEST_F(Rendering, OverlaysComeAndGoWithTheirStates) {
+    addSquare("square", "1 0 0 1", {0, 0, 0}, 2)->addToLayer(layers::selected);
+    show();
+    const Picture plain = frame();
+    const auto drawWith = [&](Viewport::ViewportState state) {
+        viewport->enable(state);
+        draw();
+        viewport->disable(state);
+    };
+
+    drawWith(Viewport::wireframe);
+    EXPECT_THAT(colourAt(1, -1), IsGrey(0));
+    EXPECT_GT(countOf(IsColour(1, 0, 0)), 100);
+
+    drawWith(Viewport::highlight);
+    EXPECT_THAT(colourAt(1, -1), IsColour(1, 0, 0));
+    EXPECT_GT(countOf(IsColour(1, 1, 0)), 100);
+
+    // The root's box, in full green, is drawn first and hides the square's own.
+    drawWith(Viewport::drawBV);
+    EXPECT_GT(countOf(IsColour(0, 1, 0)), 50);
+
+    draw();
+    EXPECT_EQ(frame().pixels(), plain.pixels());
+}
+
+TEST_F(Rendering, PointsHaveTheChosenSizeButAtLeastOnePixel) {
+    const auto cloud =
+        makeMesh("cloud", {makeInput(scene::StreamSemantic::Position, 3, {0.06f, 0.06f, 0})});
+    root->addNode(makeShape("cloud", cloud));
+    show();
+    for (const auto& [size, pixels] : {std::pair(0.25f, 1), {5.0f, 25}}) {
+        viewport->setPointSize(size);
+        draw();
+        EXPECT_EQ(viewport->getPointSize(), size);
+        EXPECT_EQ(countOf(testing::Not(IsGrey(0))), pixels);
+    }
+}
+
+TEST_F(Rendering, DrawsTheSkeletonOfJointsThatAreNamedBySID) {
+    auto parent = root;
+    for (const auto& [id, position] : {std::pair("hip", Vector3f(-3, 0.06f, 0)),
+                                       {"knee", Vector3f(3, 0, 0)},
+                                       {"foot", Vector3f(3, 0, 0)}}) {
+        const auto joint = makeNode(id, position);
+        joint->setType(scene::Node::jointType);
+        joint->setSID(std::string("sid-") + id);
+        parent->addNode(joint);
+        parent = joint;
+    }
+    for (const std::string firstJoint : {"missing", "sid-knee"}) {
+        const auto joints = makeStream("joints", 1, {});
+        joints->names = {firstJoint};
+        const auto skin = boost::make_shared<scene::Skin>(nullptr);
+        skin->setStreams({joints});
+        skin->setJointsInput(scene::Skin::jointSemantic, "joints");
+        const auto controller = boost::make_shared<scene::Controller>(firstJoint, "");
+        controller->setSkin(skin);
+        const auto node = makeNode("skin-" + firstJoint);
+        node->addInstanceController(
+            boost::make_shared<scene::InstanceController>(nullptr, controller));
+        root->addNode(node);
+    }
+    show();
+    EXPECT_EQ(countOf(IsGrey(1)), 0);
+
+    viewport->enable(Viewport::drawSkeletonJoints);
+    draw();
+    EXPECT_THAT(colourAt(-2, 0), IsGrey(1));
+    EXPECT_THAT(colourAt(2, 0), IsGrey(1));
+}
+
+TEST_F(Rendering, TheSurroundingLiesBehindTheScene) {
+    // A vertical cross of six faces, each four pixels wide.
+    Picture(12, 16, {0, 0, 255}).save((data / "sky.png").string());
+    addSquare("far", "1 0 0 1", {0, 0, -80});
+    show();
+    graph->setSurrounding("sky.png");
+    viewport->enable(Viewport::drawSurrounding);
+    ASSERT_TRUE(drawUntil([&] { return IsColour(0, 0, 1).Matches(colourAt(3, 3)); }));
+    EXPECT_THAT(colourAt(0, 0), IsColour(1, 0, 0));
+}
+
+TEST_F(Rendering, ServesTheMatricesOfTheCameraAndTheNode) {
+    const auto material = addEffect("probe", R"(
+        float4x4 world : World;
+        float4x4 worldviewprojection : WorldViewProjection;
+        float4x4 worldinversetranspose : WorldInverseTranspose;
+        float4x4 view : View;
+        float4x4 viewinverse : ViewInverse;
+        float4x4 worldview : WorldView;
+        float4x4 worldviewinverse : WorldViewInverse;
+        float4x4 worldviewinversetranspose : WorldViewInverseTranspose;
+        float4x4 projection : Projection;
+        float3 cameraposition : CameraPosition;
+        float2 viewportpixelsize : ViewportPixelSize;
+        float sceneupaxis : SceneUpAxis;
+        technique Plain { pass p0 { DepthTestEnable = true; } })");
+    const Eigen::Affine3f placed = Eigen::Translation3f(1, 2, 3) *
+                                   Eigen::AngleAxisf(0.5f, Vector3f::UnitX()) *
+                                   Eigen::Scaling(1.0f, 2.0f, 3.0f);
+    // The first node of the tree is the last to be drawn.
+    const auto node = makeShape("last", makeQuad("quad"), material);
+    node->setTransformations(placed.matrix());
+    root->addNode(node);
+    root->addNode(makeShape("earlier", makeQuad("other"), material));
+    sceneManager->setUpAxis(scene::UpAxis::Z);
+    layout->resize({64, 32});
+    show();
+
+    const auto served = [&](const char* name, int count) {
+        Eigen::VectorXf values(count);
+        const auto parameter = fxManager->getFXMaterial("probe")->getParameterByName(name);
+        cg::cgGetParameterValuefc(parameter->getCGparameter(), count, values.data());
+        return values;
+    };
+    const Matrix4f world = placed.matrix();
+    const Matrix4f view = Eigen::Affine3f(Eigen::Translation3f(0, 0, -10)).matrix();
+    const Matrix4f projection = viewport->getCamera()->getProjectionMatrix();
+    const std::pair<const char*, Matrix4f> matrices[] = {
+        {"world", world},
+        {"worldviewprojection", projection * view * world},
+        {"worldinversetranspose", world.inverse().transpose()},
+        {"view", view},
+        {"viewinverse", view.inverse()},
+        {"worldview", view * world},
+        {"worldviewinverse", (view * world).inverse()},
+        {"worldviewinversetranspose", (view * world).inverse().transpose()},
+        {"projection", projection}};
+    for (const auto& [name, expected] : matrices)
+        EXPECT_TRUE(served(name, 16).isApprox(expected.reshaped())) << name;
+    EXPECT_THAT(served("cameraposition", 3), ElementsAre(0, 0, 10));
+    EXPECT_THAT(served("viewportpixelsize", 2), ElementsAre(64, 32));
+    EXPECT_THAT(served("sceneupaxis", 1), ElementsAre(2));
+}
+
+TEST_F(Rendering, StateValuesAreTypedAndListed) {
+    const auto renderer = graph->createRenderer(false);
+    EXPECT_THROW(renderer->setStateValue(states::wireframe, 1), boost::bad_any_cast);
+    EXPECT_THROW(renderer->setStateValue(states::size, 1), boost::bad_any_cast);
+    EXPECT_FALSE(boost::any_cast<bool>(renderer->getStateValue(states::wireframe)));
+    EXPECT_TRUE(renderer->getStateValue("asked").empty());
+    EXPECT_THAT(renderer->getStateParametersList(),
+                ElementsAre("asked", "drawBV", "drawSkeletonJoints", "drawSurrounding",
+                            "frustumCulling", "highlight", "pointSize", "pointSmooth",
+                            "wireframe"));
+}
+
+TEST_F(Rendering, DrawsATreeThatIsThousandsOfLevelsDeep) {
+    auto top = makeShape("leaf", makeQuad("leaf"), addMaterial(*sceneManager, "red", "1 0 0 1"));
+    for (int level = 0; level < 20000; ++level) {
+        const auto parent = makeNode(std::to_string(level));
+        parent->addNode(top);
+        top = parent;
+    }
+    root->addNode(top);
+    show();
+    viewport->enable(Viewport::drawBV);
+    viewport->enable(Viewport::drawSkeletonJoints);
+    draw();
+    EXPECT_THAT(colourAt(0.5f, -0.5f), IsColour(1, 0, 0));
+}
+
+} // namespace
+} // namespace kestrane::engine::renderer
