@@ -41,6 +41,12 @@ TEST_F(Preprocessing, IncludesFilesAsEditorsLeaveThem) {
               15);
 }
 
+TEST_F(Preprocessing, ForgivesWhatOtherCompilersOnlyWarnOf) {
+    EXPECT_EQ(valueOfX("#pragma pack_matrix(row_major)\n#warning old\n"
+                       "#define A 1\n#define A(v) v + GIVEN\n#define GIVEN 2\nfloat x = A(3);"),
+              5);
+}
+
 TEST_F(Preprocessing, EvaluatesConditions) {
     for (const std::string condition :
          {"defined(GIVEN) && !defined __cplusplus && !UNKNOWN", "1 + 2 * 3 == GIVEN", "-1 > 0u",

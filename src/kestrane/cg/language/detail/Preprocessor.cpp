@@ -54,10 +54,10 @@ using Position = Token::position_type;
 // Wave recurses and allocates without bounds of its own. These are far beyond any real effect.
 constexpr std::size_t maxSourceBytes = 8 << 20;
 constexpr std::size_t maxExpansionBytes = 4 << 20;
-constexpr std::size_t maxMacroDepth = 128;
+constexpr std::size_t maxMacroDepth = 64;
 constexpr int maxIncludeDepth = 64;
 constexpr int maxIncludes = 2048;
-constexpr int maxChainedExpansions = 2048;
+constexpr int maxChainedExpansions = 256;
 
 // The one name that Wave does not turn into a path under the working directory.
 constexpr const char* unnamedFile = "<Unknown>";
@@ -103,7 +103,7 @@ public:
     }
 
     /// The place of a visible token that Wave has delivered: for one out of a macro, that of the
-    /// call. Nothing for the labels that old code puts behind #else and #endif.
+    /// call. Nothing for the labels that old code puts behind #endif.
     std::optional<Position> deliver(const Token& token) {
         chainedExpansions_ = 0;
         if (tokensFromCall_ > 0) {
@@ -140,8 +140,7 @@ public:
 
     template <typename Context>
     bool found_directive(const Context&, const Token& directive) {
-        const wave::token_id id(directive);
-        const bool endsBranch = id == wave::T_PP_ELSE || id == wave::T_PP_ENDIF;
+        const bool endsBranch = wave::token_id(directive) == wave::T_PP_ENDIF;
         endOfBranch_ = endsBranch ? directive.get_position() : Position();
         chainedExpansions_ = 0;
         return false;
@@ -184,7 +183,7 @@ public:
     }
 
     template <typename Context, typename Tokens>
-    void rescanned_macro(const Context&, const Tokens& result) {
+    void rescanned_macro(const Context& context, const Tokens& result) {
         if (!copies_.empty())
             copies_.pop_back();
         charge(result);
@@ -193,7 +192,7 @@ public:
 
         // Wave recurses while macros give nothing, or the name of the next one to call.
         const auto last = std::find_if(result.rbegin(), result.rend(), isVisible);
-        const bool mayChain = last == result.rend() || wave::token_id(*last) == wave::T_IDENTIFIER;
+        const bool mayChain = last == result.rend() || context.is_defined_macro(last->get_value());
         if (mayChain && ++chainedExpansions_ > maxChainedExpansions)
             throw Fault{"too many macros are called in a row"};
     }
@@ -285,6 +284,25 @@ struct FileLoader {
 };
 
 using Context = wave::context<std::string::iterator, Lexer, FileLoader, Hooks>;
+
+} // namespace
+
+} // namespace kestrane::cg::language
+
+/// Lets the later of two definitions win. Wave would refuse it, and has no hook for that.
+template <>
+bool kestrane::cg::language::Context::add_macro_definition(const token_type& name,
+                                                           bool hasParameters,
+                                                           std::vector<token_type>& parameters,
+                                                           token_sequence_type& definition,
+                                                           bool isPredefined) {
+    macros.remove_macro(name.get_value(), name.get_position());
+    return macros.add_macro(name, hasParameters, parameters, definition, isPredefined);
+}
+
+namespace kestrane::cg::language {
+
+namespace {
 
 /// Collects tokens, each on the line that it came from.
 class Output {
