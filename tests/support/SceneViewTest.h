@@ -63,6 +63,9 @@ protected:
         return payloadsSoFar(type);
     }
 
+    /// Lets go of the event manager. settle() and heard() no longer work.
+    void stopListening() { listener_.setEventManager(nullptr); }
+
     /// What the layout drew last.
     Picture frame() override {
         const auto target = viewport->getColorRenderTarget();
