@@ -63,6 +63,7 @@ TEST_F(Arithmetic, ComparesAndChoosesByComponent) {
         {"!w || v == 1", {1, 0, 1, 0}},
         {"v >= w ? v : -1", {-1, 2, 3, 4}},
         {"yes ? k : 0.5", {7, -7, 8, 0}},
+        {"(float1x1)s ? v : w", {1, 2, 3, 4}},
         {"float4(any(w == 0), all(w), all(A), any(A > B))", {1, 0, 1, 0}},
         {"(float4)(A > 2 ? A : B)", {5, 6, 3, 4}},
         {"float a = 0, b = 0; bool c = yes || ++a > 0; float d = yes ? 5 : b++;"
@@ -140,7 +141,7 @@ TEST_F(Arithmetic, CallsFunctions) {
             {"Pair p = made(s); p.grow(); return float4(p.a, p.b, area(p));", {3, 4, 5, 12}},
             {"v.x = 9; ++counter; counter++; return float4(v.xy, counter, derived);", {9, 2, 2, 4}},
             {"float input = 1, gl_Position = 2, texture = 3, a__b = 4, vec3 = 0, main = 0;"
-             "return float4(input, gl_Position, (texture), a__b) + vec3 + main;",
+             "return float4(input, gl_Position, (texture), texture2D(a__b)) + vec3 + main;",
              {1, 2, 3, 4}},
         },
         R"(
@@ -148,6 +149,7 @@ TEST_F(Arithmetic, CallsFunctions) {
         float which(int x) { return 2; }
         float which(float2 x) { return 3; }
         float which(half x) { return 4; }
+        float texture2D(float x) { return x; }
         float2 saturate(float2 x) { return 41 + saturate(x.y); }
         inline float scaled(const in float x, float by = 3) { return x * by; }
         float later(float x, float y = 7);

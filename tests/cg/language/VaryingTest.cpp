@@ -96,6 +96,19 @@ TEST_F(Varyings, ReachDepthAndSeveralColourBuffers) {
     EXPECT_NEAR(depth, 0.25, 0.001);
 }
 
+TEST_F(Varyings, SizePointsEvenWhenTheFragmentProgramSharesTheStruct) {
+    const CGeffect effect = programs(R"(
+        struct Out { float4 p : POSITION; float size : PSIZE; };
+        Out vertex(float4 p : POSITION) { Out o = {p, 8}; return o; }
+        float4 fragment(Out i) : COLOR { return i.size; })");
+    cgSetPassState(firstPass(effect));
+    glBegin(GL_POINTS);
+    glVertex2f(0, 0);
+    glEnd();
+    cgResetPassState(firstPass(effect));
+    EXPECT_THAT(floatsAt(11, 11), IsNear({8, 8, 8, 8}));
+}
+
 TEST_F(Varyings, IncludeTheMatricesOfGL) {
     glTranslatef(0.25f, 0.125f, 0);
     glMatrixMode(GL_PROJECTION);

@@ -131,6 +131,8 @@ Expr Builder::select(Expr condition, Expr whenTrue, Expr whenFalse) {
             type, {convert(condition, withScalar(*type, ScalarKind::Bool)), whenTrue, whenFalse},
             [&](const Exprs& each) { return select(each[0], each[1], each[2]); });
 
+    condition = convert(condition, scalarType(ScalarKind::Bool));
+
     // Unlike C, the language evaluates both choices.
     Exprs steps;
     if (whenTrue->hasEffects || whenFalse->hasEffects) {

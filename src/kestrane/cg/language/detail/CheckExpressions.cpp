@@ -212,6 +212,10 @@ Expr Checker::part(const Node& node) {
 }
 
 Expr Checker::construct(const Node& node) {
+    // A function may bear the name of a type, as texture2D does in code that came from GLSL.
+    if (node.kind == NodeKind::Construct && !frame_->libraryWidth_ && node.type.sizes.empty() &&
+        !functionsNamed(node.type.name).empty())
+        return call(node.type.name, expressions(node.operands));
     const TypePtr type = resolve(node.type);
     if (node.operands.size() == 1 && node.operands[0].kind == NodeKind::List)
         return initialise(type, node.operands[0]);

@@ -12,6 +12,7 @@ constexpr int drawBuffers = 8;
 constexpr int clipPlanes = 8;
 constexpr int attributeCount = 16;
 constexpr int firstCoordinateAttribute = 8;
+constexpr const char* unwritten = "vec4(0.0, 0.0, 0.0, 1.0)";
 
 std::string subscript(int index) {
     return "[" + std::to_string(index) + "]";
@@ -112,17 +113,13 @@ VaryingWriter::Register VaryingWriter::source(const Varying& input) {
         return *system;
     if (stage_ == Stage::Vertex)
         return vertexInput(input);
-    const Varying* output = previous_ ? counterpart(previous_->outputs, input) : &input;
-    const bool isBuiltIn = output && stage_ == Stage::Fragment && hasBuiltIn(*output, input);
-    if (isBuiltIn && input.semantic == "COLOR")
-        return {input.index == 0 ? "gl_Color" : "gl_SecondaryColor"};
-    if (isBuiltIn)
-        return is(input, "FOG") ? Register{"gl_FogFragCoord", 1}
-                                : Register{"gl_TexCoord" + subscript(input.index)};
-    if (!previous_ && !input.interpolation.empty())
-        refuse(input, "input, without a vertex program,");
-    if (!previous_ || !output)
-        return {"vec4(0.0, 0.0, 0.0, 1.0)"};
+    if (!previous_)
+        return rasteriserInput(input);
+    const Varying* output = counterpart(previous_->outputs, input);
+    if (!output)
+        return {unwritten};
+    if (stage_ == Stage::Fragment && hasBuiltIn(*output, input))
+        return rasteriserInput(input);
     const bool followsControl =
         stage_ == Stage::TessellationEvaluation && previous_->patch.outputSize;
     const Varying& first = *counterpart(program_.inputs, input);
@@ -134,6 +131,17 @@ VaryingWriter::Register VaryingWriter::source(const Varying& input) {
     if (input.vertex >= 0)
         named.text += subscript(input.vertex);
     return named;
+}
+
+VaryingWriter::Register VaryingWriter::rasteriserInput(const Varying& input) const {
+    if (!input.interpolation.empty())
+        throw CompileError(program_.where,
+                           "a " + input.interpolation + " input needs a vertex program");
+    if (is(input, "COLOR", 2))
+        return {input.index == 0 ? "gl_Color" : "gl_SecondaryColor"};
+    if (is(input, "TEXCOORD", textureCoordinateSets))
+        return {"gl_TexCoord" + subscript(input.index)};
+    return is(input, "FOG") ? Register{"gl_FogFragCoord", 1} : Register{unwritten};
 }
 
 VaryingWriter::Register VaryingWriter::vertexInput(const Varying& input) {
@@ -203,15 +211,14 @@ VaryingWriter::Register VaryingWriter::declare(const Varying& output, const Vary
 std::string VaryingWriter::writeOutputs() {
     std::string lines;
     for (const Varying& output : program_.outputs) {
-        const auto target = destination(output);
-        if (!target)
-            continue;
         const Type& type = *output.place->type;
         Register value{code_.value(output.place), type.columns, type.scalar};
         if (is(output, "DEPTH") && stage_ == Stage::Fragment && type.columns >= 3)
             value = {value.text + ".z", 1, type.scalar};
-        lines +=
-            "    " + target->text + " = " + resized(value, target->size, target->scalar) + ";\n";
+        for (const auto& target : {builtInOutput(output), namedOutput(output)})
+            if (target)
+                lines += "    " + target->text + " = " +
+                         resized(value, target->size, target->scalar) + ";\n";
     }
     const auto isPosition = [](const Varying& output) { return is(output, "POSITION"); };
     if (stage_ != Stage::Fragment && nextStage_ == Stage::Fragment &&
@@ -242,19 +249,12 @@ std::string VaryingWriter::writeLevels() {
     return "    if (gl_InvocationID == 0) {\n" + first + "    }\n    barrier();\n" + others;
 }
 
-/// Nothing when no one reads the output.
-std::optional<VaryingWriter::Register> VaryingWriter::destination(const Varying& output) {
-    if (stage_ == Stage::Fragment)
-        return fragmentOutput(output);
-    if (stage_ == Stage::TessellationControl && !levelOf(output).empty())
-        return std::nullopt;
+/// Nothing unless the next program reads the output, and no built-in varying carries it there.
+std::optional<VaryingWriter::Register> VaryingWriter::namedOutput(const Varying& output) {
     const Varying* input = next_ ? counterpart(next_->inputs, output) : nullptr;
-    if (nextStage_ == Stage::Fragment) {
-        const bool isNamed = input && !hasBuiltIn(output, *input) && !is(output, "POSITION");
-        if (!isNamed)
-            return rasteriserOutput(output);
-    }
-    if (!input)
+    if (!input || (stage_ == Stage::TessellationControl && !levelOf(output).empty()))
+        return std::nullopt;
+    if (nextStage_ == Stage::Fragment && (hasBuiltIn(output, *input) || is(output, "POSITION")))
         return std::nullopt;
     Register named = declare(output, *input, nextStage_, false);
     if (stage_ == Stage::TessellationControl)
@@ -263,7 +263,11 @@ std::optional<VaryingWriter::Register> VaryingWriter::destination(const Varying&
     return named;
 }
 
-std::optional<VaryingWriter::Register> VaryingWriter::rasteriserOutput(const Varying& output) {
+std::optional<VaryingWriter::Register> VaryingWriter::builtInOutput(const Varying& output) {
+    if (stage_ == Stage::Fragment)
+        return fragmentOutput(output);
+    if (nextStage_ != Stage::Fragment)
+        return std::nullopt;
     if (is(output, "POSITION"))
         return Register{"gl_Position"};
     if (is(output, "COLOR", 2) || is(output, "BCOL", 2))

@@ -38,11 +38,12 @@ private:
     std::string resized(const Register& from, int size, ScalarKind scalar);
 
     Register source(const Varying& input);
+    Register rasteriserInput(const Varying& input) const;
     Register vertexInput(const Varying& input);
     std::optional<Register> systemInput(const Varying& input);
     Register fragmentOutput(const Varying& output) const;
-    std::optional<Register> rasteriserOutput(const Varying& output);
-    std::optional<Register> destination(const Varying& output);
+    std::optional<Register> builtInOutput(const Varying& output);
+    std::optional<Register> namedOutput(const Varying& output);
     Register declare(const Varying& output, const Varying& input, Stage reader, bool isInput);
     std::string writeLevels();
 
