@@ -59,10 +59,9 @@ std::string interpolationOf(const Varying& output, const Varying& input) {
 }
 
 /// Whether a built-in varying carries this from the last vertex stage to the fragment program.
+/// Texture coordinates go by name, since drivers then drop and pack them better.
 bool hasBuiltIn(const Varying& output, const Varying& input) {
-    return (is(input, "COLOR", 2) || is(input, "TEXCOORD", textureCoordinateSets) ||
-            is(input, "FOG")) &&
-           interpolationOf(output, input).empty();
+    return (is(input, "COLOR", 2) || is(input, "FOG")) && interpolationOf(output, input).empty();
 }
 
 } // namespace
@@ -273,7 +272,7 @@ std::optional<VaryingWriter::Register> VaryingWriter::builtInOutput(const Varyin
     if (is(output, "COLOR", 2) || is(output, "BCOL", 2))
         return Register{std::string(output.semantic == "COLOR" ? "gl_Front" : "gl_Back") +
                         (output.index == 0 ? "Color" : "SecondaryColor")};
-    if (is(output, "TEXCOORD", textureCoordinateSets))
+    if (is(output, "TEXCOORD", textureCoordinateSets) && !next_)
         return Register{"gl_TexCoord" + subscript(output.index)};
     if (is(output, "FOG"))
         return Register{"gl_FogFragCoord", 1};

@@ -6,8 +6,8 @@ namespace kestrane::cg::language {
 
 /// Connects the inputs and outputs of one stage to its neighbours, by semantic.
 ///
-/// Towards the rasteriser it uses GL's built-in varyings where there are any, so that either
-/// program also works with the fixed-function half of the pipeline. Throws CompileError.
+/// A program without a neighbour meets the fixed functions through GL's built-in varyings. Colours
+/// always use those, to be clamped and flat-shaded. Throws CompileError.
 class VaryingWriter {
 public:
     VaryingWriter(const Programs& programs, Stage stage, ShaderText& text, CodeWriter& code,
