@@ -13,6 +13,7 @@ public:
     /// Makes no GL call.
     LayoutSingle(boost::shared_ptr<core::event::EventManager> eventManager,
                  boost::shared_ptr<scenegraph::IRenderScene> scene);
+    ~LayoutSingle() override;
 
     void init() override;
     void render() override;

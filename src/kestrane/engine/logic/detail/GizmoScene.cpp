@@ -11,10 +11,16 @@ using scenegraph::RenderNode;
 using NodePtr = boost::shared_ptr<RenderNode>;
 
 GizmoScene::GizmoScene(boost::shared_ptr<core::event::EventManager> eventManager)
-    : RenderSceneGraph(std::move(eventManager), nullptr, "Gizmos"),
+    : RenderSceneGraph(nullptr, nullptr, "Gizmos"),
       anchor_(boost::make_shared<RenderNode>("", std::set<std::string>{scene::layers::gizmos},
                                              Eigen::Affine3f::Identity(),
-                                             getBoundingVolumeFactory()->createBV({}))) {}
+                                             getBoundingVolumeFactory()->createBV({}))) {
+    RenderSceneGraph::setEventManager(std::move(eventManager));
+}
+
+GizmoScene::~GizmoScene() {
+    EventBase::setEventManager(nullptr);
+}
 
 void GizmoScene::furnish(NodePtr ruler) {
     getRootRenderNode()->addChildDeferred(std::move(ruler));

@@ -13,6 +13,7 @@ namespace kestrane::engine::logic::detail {
 class GizmoScene : public scenegraph::RenderSceneGraph {
 public:
     explicit GizmoScene(boost::shared_ptr<core::event::EventManager> eventManager);
+    ~GizmoScene() override;
 
     /// Hangs `ruler`, which is drawn in world coordinates, and the mirrors' anchor under the root.
     void furnish(boost::shared_ptr<scenegraph::RenderNode> ruler);
