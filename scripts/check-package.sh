@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the release build into a scratch folder, then builds and runs a host against it.
+# Installs the release build into a scratch folder, then builds and runs the README's host
+# against it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+diff <(sed -n '/^```cpp/,/^```/{/^```/!p}' README.md) tests/package/host.cpp
 
 scratch=$PWD/build/package
 rm -rf "$scratch"
