@@ -44,6 +44,7 @@ TEST_F(BadInput, AtTheLevelOfTheEffectGivesAListing) {
              {"float a[60000][60000];", "too large"},
              {chain("float a#[60000];", 100), "too large"},
              {"struct S0 {};" + chain("struct S# { S@ a, b, c, d; };", 40), "too"},
+             {"struct E {}; E a[60000][60000];", "too large"},
              {"float f() { for (;;); return 1; } float a = f();", "too long"},
              {"float a = " + repeated("(", 5000), "too deeply"},
              {"float a = 1" + repeated("+ 1", 5000) + ";", "too deeply"},

@@ -21,7 +21,7 @@ TEST_F(Declarations, OfAnExportedEffectAreUnderstood) {
         float Weights[Taps] : register(c4) = {1, 2, 3}, Angle <> = Pi / Gain;
         string Names[] = {"maps\default.dds", "b"};
         sampler ColourSampler : register(s3) = sampler_state { texture = (Texture); MinFilter = LINEAR; }
-        texture2D Texture <string ResourceName = "";>;
+        texture2D Texture <string ResourceName = "">;
 
         typedef float4 Colour;
         struct appdata { float3 Position : POSITION; float4 UV : TEXCOORD0; };

@@ -135,7 +135,8 @@ TEST_F(Varyings, PassThroughTheTessellationStages) {
         Corner vertex(float4 p : POSITION) { Corner c = {p, 3}; return c; }
         PATCH_3 Corner control(AttribArray<Corner> corners, int id : CONTROLPOINTID,
                                out float3 edges : EDGETESS, out float inner : INNERTESS,
-                               out float whole : TEXCOORD1) {
+                               out float whole : TEXCOORD1, out AttribArray<float> ids : TEXCOORD2) {
+            ids[id] = id;
             edges[id] = level;
             if (id == 0) { inner = level; whole = 7; }
             Corner c = corners[id];
@@ -143,15 +144,16 @@ TEST_F(Varyings, PassThroughTheTessellationStages) {
             return c;
         }
         float4 evaluate(AttribArray<float4> p : POSITION, AttribArray<float> size : TEXCOORD0,
-                        float whole : TEXCOORD1, float3 at : UV, out float2 sizes : TEXCOORD0) : POSITION {
-            sizes = float2(size[2], whole);
+                        AttribArray<float> ids : TEXCOORD2, float whole : TEXCOORD1, float3 at : UV,
+                        out float4 seen : TEXCOORD0) : POSITION {
+            seen = float4(size[2], whole, ids[1], ids[2]);
             return at.x * p[0] + at.y * p[1] + at.z * p[2] + float4(1, 1, 0, 0) * 16 * at.y * at.z;
         }
-        float4 fragment(float2 sizes : TEXCOORD0) : COLOR { return sizes.xyxy; })",
+        float4 fragment(float4 seen : TEXCOORD0) : COLOR { return seen; })",
                                      "TessellationControlProgram = compile gp5tcp control();"
                                      "TessellationEvaluationProgram = compile gp5tep evaluate();");
     ASSERT_TRUE(cgValidateTechnique(cgGetFirstTechnique(effect))) << listing();
-    for (const auto& [level, expected] : {std::pair{1.0f, Float4{}}, {4.0f, Float4{6, 7, 6, 7}}}) {
+    for (const auto& [level, expected] : {std::pair{1.0f, Float4{}}, {4.0f, Float4{6, 7, 1, 2}}}) {
         cgSetParameter1f(parameter(effect, "level"), level);
         glClear(GL_COLOR_BUFFER_BIT);
         cgSetPassState(firstPass(effect));

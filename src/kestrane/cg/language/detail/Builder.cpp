@@ -90,7 +90,7 @@ Expr Builder::folded(Expr expression) {
 Variable* Builder::declare(std::string name, TypePtr type, Storage storage) {
     if (type->kind == TypeKind::Void)
         fail("a value cannot be of the type void");
-    charge(expressionCharge + type->componentCount + type->leafCount);
+    charge(expressionCharge + type->componentCount + type->partCount);
     Variable& variable = module_.variables.emplace_back();
     variable.id = int(module_.variables.size());
     variable.name = std::move(name);
@@ -102,7 +102,8 @@ Variable* Builder::declare(std::string name, TypePtr type, Storage storage) {
 }
 
 Expr Builder::add(Expression expression) {
-    charge(expressionCharge + long(expression.numbers.size() + expression.operands.size()));
+    charge(expressionCharge + expression.type->partCount +
+           long(expression.numbers.size() + expression.operands.size()));
     for (Expr operand : expression.operands) {
         expression.hasEffects |= operand->hasEffects;
         expression.depth = std::max(expression.depth, operand->depth + 1);

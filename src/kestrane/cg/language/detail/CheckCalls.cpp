@@ -142,7 +142,7 @@ Expr Checker::callMethod(Expr object, const std::string& name, const Exprs& argu
 std::optional<Checker::Overload> Checker::match(const syntax::Function& declaration,
                                                 const Exprs& arguments, bool inLibrary) {
     const auto& parameters = declaration.parameters;
-    builder.charge(1 + long(parameters.size()));
+    builder.charge(1);
     if (arguments.size() > parameters.size())
         return std::nullopt;
     Overload overload;

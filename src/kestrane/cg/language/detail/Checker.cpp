@@ -15,7 +15,8 @@ namespace {
 constexpr int deepestNesting = 600;
 constexpr int deepestType = 16;
 constexpr long largestType = 65536;
-constexpr int verticesOfTriangle = 3;
+constexpr std::size_t mostMembers = 1024;
+constexpr long typeNameCharge = 8;
 
 } // namespace
 
@@ -52,14 +53,15 @@ TypePtr Checker::namedType(const std::string& name) const {
     fail("unknown type " + inQuotes(name));
 }
 
-void Checker::checkSize(long leaves, long components, int depth) {
-    if (leaves > largestType || components > largestType)
+void Checker::checkSize(long parts, long components, int depth) {
+    if (parts > largestType || components > largestType)
         fail("a type is too large");
     if (depth > deepestType)
         fail("a type is nested too deeply");
 }
 
 TypePtr Checker::resolve(const syntax::TypeName& name) {
+    builder.charge(typeNameCharge);
     TypePtr type = namedType(name.name);
     for (auto size = name.sizes.rbegin(); size != name.sizes.rend(); ++size) {
         const long length = size->isEmpty() ? 0 : constantInteger(*size);
@@ -67,8 +69,7 @@ TypePtr Checker::resolve(const syntax::TypeName& name) {
             fail("the size of an array must be at least 1");
         if (type->kind == TypeKind::Void || (type->kind == TypeKind::Array && type->length == 0))
             fail("an array cannot hold elements of the type " + type->name);
-        checkSize(length * std::max(type->leafCount, 1), length * type->componentCount,
-                  type->depth + 1);
+        checkSize(length * type->partCount, length * type->componentCount, type->depth + 1);
         type = arrayType(type, int(length));
     }
     return type;
@@ -101,7 +102,9 @@ void Checker::declare(const syntax::Struct& structure) {
     if (!structure.base.empty())
         fields = namedType(structure.base)->fields;
 
-    long leaves = 0;
+    if (std::max(structure.fields.size(), structure.methods.size()) > mostMembers)
+        fail("a struct has too many members");
+    long parts = 0;
     long components = 0;
     std::set<std::string> names;
     for (const syntax::Declaration& field : structure.fields) {
@@ -114,12 +117,11 @@ void Checker::declare(const syntax::Struct& structure) {
             fail("the member " + inQuotes(field.name) + " cannot be void, static or initialised");
         if (!names.insert(field.name).second)
             fail("there is already a member " + inQuotes(field.name));
-        checkSize(leaves += std::max(type->leafCount, 1), components += type->componentCount,
-                  type->depth + 1);
+        checkSize(parts += type->partCount, components += type->componentCount, type->depth + 1);
         fields.push_back({field.name, field.semantic + field.qualifiers.interpolation, type});
     }
     const TypePtr type = structType(structure.name, std::move(fields));
-    checkSize(type->leafCount, type->componentCount, type->depth);
+    checkSize(type->partCount, type->componentCount, type->depth);
     builder.charge(long(type->fields.size()));
     builder.where = structure.where;
     defineType(structure.name, type);
@@ -205,7 +207,7 @@ Expr Checker::initialiseFromList(const TypePtr& declared, const Node& list) {
                                     [](const Node& item) { return item.kind != NodeKind::List; });
     const bool allScalars = isFlat && given == listed;
     if (isUnsized)
-        checkSize(given, given, 0);
+        checkSize((given / wanted + 1) * declared->element->partCount, given, 0);
     if (isUnsized ? given == long(listed) * wanted || (allScalars && given % wanted == 0)
                   : given == wanted)
         return builder.assemble(declared, items);
@@ -216,7 +218,7 @@ Expr Checker::initialiseFromList(const TypePtr& declared, const Node& list) {
 
     // The numbers do not add up, but each item may still convert to the member in its place.
     if (isUnsized)
-        checkSize(long(listed) * wanted, 0, 0);
+        checkSize(long(listed) * declared->element->partCount, long(listed) * wanted, 0);
     const TypePtr type = isUnsized ? arrayType(declared->element, listed) : declared;
     if (type->kind == TypeKind::Vector || memberCount(*type) != listed || (isUnsized && allScalars))
         return builder.assemble(declared, items);

@@ -115,7 +115,7 @@ private:
     [[nodiscard]] NestingGuard enter(const Location& where);
 
     TypePtr namedType(const std::string& name) const;
-    void checkSize(long leaves, long components, int depth);
+    void checkSize(long parts, long components, int depth);
     void defineType(const std::string& name, const TypePtr& type);
     void define(Names& scope, Variable* variable) const;
     Expr initialiseFromList(const TypePtr& declared, const syntax::Node& list);

@@ -316,7 +316,7 @@ std::string CodeWriter::locals(const Function& function) {
     std::string text;
     for (const Variable* local : function.locals) {
         const Type& type = *local->type;
-        const bool isCleared = type.componentCount + type.leafCount <= largestCleared;
+        const bool isCleared = type.componentCount + type.partCount <= largestCleared;
         text += tab + text_.type(type) + " " + ShaderText::name(*local) +
                 (isCleared ? " = " + text_.constant(type) : "") + ";\n";
     }

@@ -14,7 +14,7 @@ int scalarCost(ScalarKind from, ScalarKind to) {
     if (isFloating(from) && isFloating(to))
         return withinFloats + distance;
     if (to < from)
-        return (isFloating(from) || to == ScalarKind::Bool ? narrowing : widening) + distance;
+        return isFloating(from) || to == ScalarKind::Bool ? narrowing + distance : widening;
     return isFloating(to) ? 2 * widening + distance : widening + int(to);
 }
 

@@ -16,8 +16,9 @@ using syntax::NodeKind;
 
 namespace {
 
-/// The runtime makes an object for each leaf, which is worth about this many numbers.
-constexpr long leafCharge = 64;
+/// The runtime makes an object for each state and each part of a parameter, which is worth about
+/// this many numbers.
+constexpr long partCharge = 64;
 
 bool isNull(const Node& node) {
     return (node.kind == NodeKind::Name && upperCase(node.text) == "NULL") ||
@@ -88,7 +89,7 @@ private:
         frame.samplerStates = &samplerStates_;
         Expr initial = initialiserOf(declaration);
         Variable* variable = builder_.declare(declaration.name, initial->type, Storage::Uniform);
-        builder_.charge(leafCharge * initial->type->leafCount);
+        builder_.charge(partCharge * initial->type->partCount);
         variable->isConst = declaration.qualifiers.isConst;
         variable->parameter = int(variables_.size());
         variable->unit = textureUnitOf(declaration.semantic, declaration.registerName);
@@ -204,7 +205,7 @@ private:
         state.place = node.where.text();
         Checker::Frame frame(checker_);
         builder_.where = node.where;
-        builder_.charge(leafCharge);
+        builder_.charge(partCharge);
         try {
             if (!node.operands[1].isEmpty())
                 state.index = checker_.constantInteger(node.operands[1]);
@@ -254,7 +255,7 @@ private:
 
     /// Settles the size of a control program's output, which is the next stage's input.
     static PatchLayout handedOn(PatchLayout& control) {
-        constexpr int verticesOfTriangle = 3;
+
         if (!control.outputSize)
             control.outputSize = control.inputSize.value_or(verticesOfTriangle);
         PatchLayout next = control;

@@ -142,18 +142,26 @@ private:
     }
 
     Expr varyingArgument(const Declaration& parameter, TypePtr type) {
-        if (type->kind == TypeKind::Array && parameter.type.perVertex) {
-            const int corners =
-                program_.patch.domain == "quads" && stage_ != Stage::TessellationControl ? 4 : 3;
-            if (type->length == 0)
-                type = arrayType(type->element, program_.patch.inputSize.value_or(corners));
-            else if (!program_.patch.inputSize)
-                program_.patch.inputSize = type->length;
-            checkPatchSizes();
-        }
+        if (parameter.type.perVertex)
+            type = patchType(parameter, *type);
         Expr place = local(parameter.name, type);
         addVarying(parameter, place);
         return place;
+    }
+
+    /// An AttribArray that has a size of its own gives it to the patch.
+    TypePtr patchType(const Declaration& parameter, const Type& array) {
+        const bool isControl = stage_ == Stage::TessellationControl;
+        if (!isControl && (stage_ != Stage::TessellationEvaluation || parameter.qualifiers.isOut))
+            builder_.fail("a " + nameOf(stage_) + " program cannot have this AttribArray");
+        PatchLayout& patch = program_.patch;
+        auto& size = parameter.qualifiers.isOut ? patch.outputSize : patch.inputSize;
+        if (array.length > 0 && !size)
+            size = array.length;
+        checkPatchSizes();
+        const int corners =
+            patch.domain == "quads" && !isControl ? verticesOfQuad : verticesOfTriangle;
+        return arrayType(array.element, size.value_or(patch.inputSize.value_or(corners)));
     }
 
     void addVarying(const Declaration& declaration, Expr place) {
@@ -162,8 +170,14 @@ private:
         builder_.where = declaration.where;
         if (qualifiers.isIn || !qualifiers.isOut)
             inputs_.add(place, semantic);
-        if (qualifiers.isOut)
-            outputs_.add(place, semantic);
+        if (!qualifiers.isOut)
+            return;
+        // Of the whole output patch, each invocation hands on its own vertex.
+        if (declaration.type.perVertex)
+            place =
+                builder_.index(place, builder_.add(Operation::BuiltIn, scalarType(ScalarKind::Int),
+                                                   {}, "gl_InvocationID"));
+        outputs_.add(place, semantic);
     }
 
     /// Null when nothing gives the uniform a value.

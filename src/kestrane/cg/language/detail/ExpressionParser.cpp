@@ -14,6 +14,7 @@ namespace {
 constexpr int deepestNesting = 200;
 constexpr int deepestExpression = 400;
 constexpr int additivePrecedence = 9;
+constexpr std::size_t longestTypeName = 32; // In tokens.
 
 /// 0 for what is not a binary operator.
 int precedenceOf(const Token& token) {
@@ -67,8 +68,8 @@ bool ExpressionParser::atTypeName(std::size_t ahead) const {
 }
 
 std::size_t ExpressionParser::skipSizes(std::size_t ahead) const {
-    constexpr std::size_t farthest = 100;
-    for (int open = 0; (open > 0 || at("[", ahead)) && ahead < farthest; ++ahead)
+
+    for (int open = 0; (open > 0 || at("[", ahead)) && ahead < longestTypeName; ++ahead)
         open += int(at("[", ahead)) - int(at("]", ahead));
     return ahead;
 }
@@ -125,9 +126,14 @@ syntax::TypeName ExpressionParser::typeName() {
     } else {
         type.name = word("a type");
     }
+    const std::size_t start = position_;
     if ((isPatchTemplate(type.name) || isOneOf(type.name, {"vector", "matrix"})) && accept("<"))
-        return templateType(type.name);
-    type.sizes = arraySizes();
+        type = templateType(type.name);
+    else
+        type.sizes = arraySizes();
+    // Every declarator gets a copy.
+    if (position_ - start > longestTypeName)
+        throw CompileError(peek().where, "the name of a type is too long");
     return type;
 }
 
@@ -209,7 +215,8 @@ Node ExpressionParser::conditional() {
 
 Node ExpressionParser::binary(int weakest) {
     Node left = unary();
-    while (precedenceOf(peek()) >= weakest) {
+    // A ">" that no operand follows closes a list of annotations.
+    while (precedenceOf(peek()) >= weakest && !(at(">") && isSymbol(peek(1), {";", "=", "{"}))) {
         const auto nesting = nest();
         const Token& token = next();
         left = make(NodeKind::Binary, token.where, token.text,

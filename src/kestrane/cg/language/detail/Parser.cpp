@@ -146,8 +146,8 @@ private:
         do
             all.push_back(declarator(start));
         while (accept(","));
-        // Effects often leave the semicolon out after a sampler_state block.
-        if (all.back().initialiser.kind != syntax::NodeKind::SamplerState)
+        // Effects often leave the semicolon out after a sampler_state block or the last annotation.
+        if (all.back().initialiser.kind != syntax::NodeKind::SamplerState && !at(">"))
             expect(";");
     }
 

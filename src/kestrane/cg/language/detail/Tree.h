@@ -59,7 +59,7 @@ inline bool ByDeclarationOrder::operator()(const Variable* a, const Variable* b)
 enum class Operation {
     Constant, ///< `numbers`, or for a string `text`.
     Variable,
-    BuiltIn,   ///< The GLSL uniform `text`.
+    BuiltIn,   ///< The GLSL variable `text`.
     Field,     ///< Number components[0] of the operand.
     Index,     ///< An element, a row or a component.
     Swizzle,   ///< `components` of a vector, or of a matrix that is cheap to name again.
@@ -130,6 +130,9 @@ struct Varying {
     int vertex = -1;           ///< Of the patch, where the input is an AttribArray.
     Expr place = nullptr;      ///< A scalar or a vector.
 };
+
+inline constexpr int verticesOfTriangle = 3;
+inline constexpr int verticesOfQuad = 4;
 
 struct PatchLayout {
     std::optional<int> inputSize;

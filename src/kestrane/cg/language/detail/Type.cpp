@@ -128,6 +128,7 @@ TypePtr arrayType(TypePtr element, int length) {
                       "[" + (length ? std::to_string(length) : "") + "]");
     type->leafCount = element->leafCount * length;
     type->componentCount = element->componentCount * length;
+    type->partCount += element->partCount * length;
     type->depth = element->depth + 1;
     type->holdsSamplers = element->holdsSamplers;
     type->element = std::move(element);
@@ -141,6 +142,7 @@ TypePtr structType(std::string name, std::vector<Field> fields) {
     for (const Field& field : fields) {
         type->leafCount += field.type->leafCount;
         type->componentCount += field.type->componentCount;
+        type->partCount += field.type->partCount;
         type->depth = std::max(type->depth, field.type->depth + 1);
         type->holdsSamplers |= field.type->holdsSamplers;
     }

@@ -45,7 +45,8 @@ struct Type {
 
     int leafCount = 0;
     int componentCount = 0;
-    int depth = 0; ///< How deeply arrays and structs nest.
+    int partCount = 1; ///< Itself and all that it holds, at every level.
+    int depth = 0;     ///< How deeply arrays and structs nest.
     bool holdsSamplers = false;
 
     bool isNumeric() const { return rows > 0; }

@@ -115,6 +115,8 @@ VaryingWriter::Register VaryingWriter::source(const Varying& input) {
     if (!previous_)
         return rasteriserInput(input);
     const Varying* output = counterpart(previous_->outputs, input);
+    if (!output && stage_ != Stage::Fragment && input.vertex < 0)
+        refuse(input, "input");
     if (!output)
         return {unwritten};
     if (stage_ == Stage::Fragment && hasBuiltIn(*output, input))
