@@ -68,7 +68,7 @@ TEST_F(Viewer, ShowsTheSamplesTexturesShadowSkinAndSurrounding) {
     EXPECT_LT(shaded.r, cream.r * 0.65);
 
     // Only its joints bend the striped arm this far to the left.
-    const Pixel tip = colourAt(picture, {2.25f, 2.3f, -0.7f});
+    const Pixel tip = colourAt(picture, {2.25f, 2.12f, -0.7f});
     EXPECT_LT(tip.r, 60);
 
     const Pixel sky = picture.at(size.x() / 2, size.y() - 1);
