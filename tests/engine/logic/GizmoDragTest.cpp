@@ -162,7 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values("world", "object"), testing::ValuesIn(placements)),
     nameOf);
 
-using Rings = GizmoTest;
+class Rings : public GizmoTest {
+protected:
+    Rings() : GizmoTest(UpdateMode::Threaded) {}
+};
 
 TEST_F(Rings, OneSeenEdgeOnRollsUnderThePointer) {
     struct Case {
