@@ -175,9 +175,10 @@ void RendererScene::render(boost::shared_ptr<camera::ICamera> camera) {
         drawVolumeOverlay();
 
     // A skinned mesh may have been carried far from its box.
-    for (const auto& node : renderList_)
-        if (node->getNumberOfJoints() > 0 || !detail::isCulled(cullingFrustum(), *node))
-            drawNode(*node);
+    detail::forEachNode(renderList_, [this](RenderNode& node) {
+        if (node.getNumberOfJoints() > 0 || !detail::isCulled(cullingFrustum(), node))
+            drawNode(node);
+    });
 
     glClear(GL_DEPTH_BUFFER_BIT);
     for (const auto& node : postRenderList_)

@@ -17,9 +17,10 @@ RendererSceneDepth::RendererSceneDepth(boost::shared_ptr<RenderSceneGraph> graph
 void RendererSceneDepth::render(boost::shared_ptr<camera::ICamera> camera) {
     if (!beginFrame(shared_from_this(), camera))
         return;
-    for (const auto& node : renderList_)
-        if (!detail::isCulled(cullingFrustum(), *node))
-            drawNode(*node);
+    detail::forEachNode(renderList_, [this](scenegraph::RenderNode& node) {
+        if (!detail::isCulled(cullingFrustum(), node))
+            drawNode(node);
+    });
     endNodes();
 }
 

@@ -6,6 +6,7 @@
 #include <kestrane/scene/LayerNames.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace kestrane::engine::renderer::detail {
 
@@ -33,7 +34,34 @@ inline bool admits(const std::set<std::string>& layers, const scenegraph::Render
 
 /// Null when the node has no volume, or one of another kind.
 inline const scenegraph::BoxBoundingVolume* boxOf(const scenegraph::RenderNode& node) {
-    return dynamic_cast<const scenegraph::BoxBoundingVolume*>(node.getBoundingVolume().get());
+    using Box = scenegraph::BoxBoundingVolume;
+    const scenegraph::IBoundingVolume* volume = node.getBoundingVolume().get();
+    // Asked for every node in every frame, and much cheaper than the cast.
+    if (volume && typeid(*volume) == typeid(Box))
+        return static_cast<const Box*>(volume);
+    return dynamic_cast<const Box*>(volume);
+}
+
+inline void prefetch(const void* object, std::size_t size) {
+    constexpr std::size_t cacheLine = 64;
+    for (std::size_t offset = 0; object && offset < size; offset += cacheLine)
+        __builtin_prefetch(static_cast<const char*>(object) + offset);
+}
+
+/// Calls `visit` with each node of a list.
+///
+/// Nodes and their boxes lie all over the heap, so they are fetched while earlier ones are drawn.
+template <typename Visit>
+void forEachNode(const std::vector<NodePtr>& nodes, Visit visit) {
+    constexpr std::size_t lead = 2;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + 2 * lead < nodes.size()) {
+            prefetch(nodes[i + 2 * lead].get(), sizeof(scenegraph::RenderNode));
+            prefetch(nodes[i + lead]->getBoundingVolume().get(),
+                     sizeof(scenegraph::BoxBoundingVolume));
+        }
+        visit(*nodes[i]);
+    }
 }
 
 /// Without a frustum, or a box, nothing is culled.
