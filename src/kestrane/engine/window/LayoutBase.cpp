@@ -11,17 +11,12 @@ using core::event::Event;
 using core::event::EventManager;
 using scenegraph::IRenderScene;
 
-LayoutBase::LayoutBase(boost::shared_ptr<EventManager> eventManager,
-                       boost::shared_ptr<IRenderScene> scene, boost::shared_ptr<Viewport> viewport)
-    : EventBase(std::move(eventManager)), renderScene(std::move(scene)),
-      mainViewport(std::move(viewport)), windowSize(renderer::detail::initialViewSize()) {
+LayoutBase::LayoutBase(boost::shared_ptr<IRenderScene> scene, boost::shared_ptr<Viewport> viewport)
+    : EventBase(nullptr), renderScene(std::move(scene)), mainViewport(std::move(viewport)),
+      windowSize(renderer::detail::initialViewSize()) {
     EventBase::registerHandler(core::event::names::activeCamera, [this](const Event& event) {
         pendingCameraID_.set(event.data().getArg(1));
     });
-}
-
-LayoutBase::~LayoutBase() {
-    EventBase::setEventManager(nullptr);
 }
 
 void LayoutBase::resize(Eigen::Vector2i size) {

@@ -9,8 +9,6 @@ namespace kestrane::engine::window {
 /// A layout with one main viewport, which fills the window and follows "ActiveCamera".
 class KESTRANE_ENGINE_API LayoutBase : public ILayout, public core::event::EventBase {
 public:
-    ~LayoutBase() override;
-
     void resize(Eigen::Vector2i size) override;
 
     /// Gives the main viewport the camera that was last asked for, as soon as the scene has it.
@@ -28,9 +26,9 @@ public:
     void setEventManager(boost::shared_ptr<core::event::EventManager> eventManager) override;
 
 protected:
-    /// Any of the three may be empty.
-    LayoutBase(boost::shared_ptr<core::event::EventManager> eventManager,
-               boost::shared_ptr<scenegraph::IRenderScene> scene,
+    /// Either may be empty. The derived class sets the event manager last in its constructor, and
+    /// removes it first in its destructor.
+    LayoutBase(boost::shared_ptr<scenegraph::IRenderScene> scene,
                boost::shared_ptr<Viewport> viewport);
 
     boost::shared_ptr<scenegraph::IRenderScene> renderScene;

@@ -23,7 +23,18 @@ LayoutOverlay::LayoutOverlay() : LayoutOverlay(nullptr, nullptr, nullptr) {}
 LayoutOverlay::LayoutOverlay(boost::shared_ptr<core::event::EventManager> eventManager,
                              boost::shared_ptr<scenegraph::IRenderScene> scene,
                              boost::shared_ptr<Viewport> viewport)
-    : LayoutBase(std::move(eventManager), std::move(scene), std::move(viewport)) {}
+    : LayoutBase(std::move(scene), std::move(viewport)) {
+    EventBase::setEventManager(std::move(eventManager));
+}
+
+LayoutOverlay::~LayoutOverlay() {
+    EventBase::setEventManager(nullptr);
+}
+
+void LayoutOverlay::initLayout() {
+    // Whichever call sets the next overlay gives it its docking, size and margin.
+    overlay_.reset();
+}
 
 void LayoutOverlay::resize(Vector2i size) {
     LayoutBase::resize(size);

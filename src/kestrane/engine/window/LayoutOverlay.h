@@ -16,6 +16,7 @@ public:
     LayoutOverlay(boost::shared_ptr<core::event::EventManager> eventManager,
                   boost::shared_ptr<scenegraph::IRenderScene> scene,
                   boost::shared_ptr<Viewport> viewport);
+    ~LayoutOverlay() override;
 
     void resize(Eigen::Vector2i size) override;
 
@@ -38,6 +39,9 @@ public:
     virtual boost::shared_ptr<Viewport> getOverlayViewport();
 
 protected:
+    /// Goes back to having no overlay.
+    void initLayout();
+
     /// Sizes the overlay and docks it.
     void updateStaticOverlay();
 

@@ -35,7 +35,7 @@ boost::shared_ptr<IRenderer> makeGizmoRenderer(IRenderScene& gizmoScene) {
 
 LayoutSingle::LayoutSingle(boost::shared_ptr<core::event::EventManager> eventManager,
                            boost::shared_ptr<IRenderScene> scene)
-    : LayoutBase(nullptr, nullptr, boost::make_shared<Viewport>(nullptr)) {
+    : LayoutBase(nullptr, boost::make_shared<Viewport>(nullptr)) {
     LayoutSingle::setRenderScene(std::move(scene));
     EventBase::setEventManager(std::move(eventManager));
 }

@@ -73,13 +73,23 @@ FXRenderTargets atOrigin(FXRenderTargets targets) {
 
 Viewport::Viewport(RendererPtr sceneRenderer)
     : sceneRenderer_(sceneRenderer), depthRenderer_(makeDepthRendererFor(sceneRenderer)),
-      pipeline_(boost::make_shared<fx::FXPipeline>(nullptr)),
-      size_(renderer::detail::initialViewSize()), renderSize_(size_.get()) {}
+      size_(renderer::detail::initialViewSize()) {
+    initViewport();
+}
 
 Viewport::~Viewport() {
     release(depthRenderer_);
     if (const auto fxManager = getFXManager(); fxManager && stereoMode_)
         fxManager->removeSemanticHandler(stereoMode_);
+}
+
+void Viewport::initViewport() {
+    position_.set({0, 0});
+    renderSize_ = renderer::detail::initialViewSize();
+    clearColour_ = {0.6f, 0.6f, 0.61f, 1.0f};
+    clearDepth_ = 1;
+    clearTexture_ = 0;
+    setFXPipeline(nullptr);
 }
 
 // The frame

@@ -114,6 +114,9 @@ public:
     void disable(ViewportState state) { setState(state, false); }
 
 protected:
+    /// Sets the position, the render size, the clearing and the pipeline to their defaults.
+    void initViewport();
+
     /// Clears the bound framebuffer.
     void clear();
 
@@ -137,14 +140,14 @@ private:
     boost::shared_ptr<fx::FXPipeline> pipeline_;
     boost::shared_ptr<IStereoMode> stereoMode_;
 
-    core::utils::Guarded<Eigen::Vector2i> position_{Eigen::Vector2i(0, 0)};
+    core::utils::Guarded<Eigen::Vector2i> position_;
     core::utils::Guarded<Eigen::Vector2i> size_;
     /// The size, or what the stereo mode makes of it.
     Eigen::Vector2i renderSize_;
 
-    Eigen::Vector4f clearColour_{0.6f, 0.6f, 0.61f, 1.0f};
-    float clearDepth_ = 1;
-    unsigned clearTexture_ = 0;
+    Eigen::Vector4f clearColour_;
+    float clearDepth_;
+    unsigned clearTexture_;
 
     /// Colour, then depth; or none.
     std::vector<boost::shared_ptr<fx::FXRenderTarget>> outputs_;
