@@ -2,6 +2,7 @@
 #include <kestrane/engine/scenegraph/RenderGeometryVBO.h>
 
 #include <support/GLNames.h>
+#include <support/CapturedStream.h>
 #include <support/GLTest.h>
 #include <support/SceneBuilding.h>
 
@@ -102,9 +103,9 @@ TEST_F(Geometry, ADamagedAttributeIsLoggedAndTheRestDrawn) {
          }) {
         const auto mesh = makeMesh("dented", quadVertices());
         addTriangles(mesh, {0, 1, 2}, {vertexInput(), damaged});
-        testing::internal::CaptureStderr();
+        CapturedStream console;
         RenderGeometryVBO geometry(mesh);
-        EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("input of mesh dented"));
+        EXPECT_THAT(console.take(), HasSubstr("input of mesh dented"));
         draw(geometry);
         EXPECT_THAT(lowerRight(), IsGrey(1));
     }
@@ -140,9 +141,9 @@ TEST_F(Geometry, AnAddedStreamLastsUntilTheTopologyIsUpdated) {
         draw(geometry);
         EXPECT_THAT(lowerRight(), IsColour(0, 1, 0));
 
-        testing::internal::CaptureStdout();
+        CapturedStream output(std::cout);
         geometry.addAttributeStream({Semantic::TexCoord4, nullptr, 0});
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Adding Attribute Stream 7 FAILED! \n");
+        EXPECT_EQ(output.take(), "Adding Attribute Stream 7 FAILED! \n");
 
         addTriangles(mesh, {0, 2, 3});
         geometry.updateTopology();
