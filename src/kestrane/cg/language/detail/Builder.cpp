@@ -19,6 +19,9 @@ constexpr int deepestCode = 1000;
 // Drivers inline every call, so a short text can stand for more code than they will ever finish.
 constexpr long largestCode = 400'000;
 
+// Drivers take very long over larger arrays than this, unless they are uniforms.
+constexpr int mostParts = 8192;
+
 bool isCheap(Expr expression) {
     if (expression->isPart())
         return std::all_of(expression->operands.begin(), expression->operands.end(), isCheap) &&
@@ -90,6 +93,8 @@ Expr Builder::folded(Expr expression) {
 Variable* Builder::declare(std::string name, TypePtr type, Storage storage) {
     if (type->kind == TypeKind::Void)
         fail("a value cannot be of the type void");
+    if (storage != Storage::Uniform && type->partCount > mostParts)
+        fail("a " + type->name + " is too large for anything but a parameter");
     charge(expressionCharge + type->componentCount + type->partCount);
     Variable& variable = module_.variables.emplace_back();
     variable.id = int(module_.variables.size());

@@ -61,7 +61,7 @@ Glsl failure(std::string error) {
 
 } // namespace
 
-Glsl writeGlsl(const Effect&, const Programs& programs, const std::set<Leaf>& comparing) {
+Glsl writeGlsl(const Programs& programs, const std::set<Leaf>& comparing) {
     for (const Program* program : programs)
         if (program && !program->error.empty())
             return failure(program->error);

@@ -57,11 +57,10 @@ struct Glsl {
     int patchVertices = 0;        ///< The size of the input patch, if the programs name one.
 };
 
-/// Translates programs of `effect` that are to run together.
+/// Translates programs of one effect that are to run together.
 ///
 /// `comparing` holds the samplers whose textures have depth comparison on. It changes the sources
 /// only: the tables are the same for every variant.
-Glsl writeGlsl(const Effect& effect, const Programs& programs,
-               const std::set<Leaf>& comparing = {});
+Glsl writeGlsl(const Programs& programs, const std::set<Leaf>& comparing = {});
 
 } // namespace kestrane::cg::language

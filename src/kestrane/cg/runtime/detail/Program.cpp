@@ -54,7 +54,7 @@ std::string errorLine(const std::string& place, const std::string& what) {
 
 Program::Program(Effect& effect, const language::Programs& programs, std::string place)
     : effect_(effect), programs_(programs), place_(std::move(place)) {
-    const language::Glsl glsl = writeGlsl(effect.compiled(), programs);
+    const language::Glsl glsl = writeGlsl(programs);
     plain_ = link(glsl, error_);
     if (!plain_)
         return;
@@ -186,7 +186,7 @@ std::unique_ptr<Program::Variant> Program::buildVariant(SamplerSet comparing) co
         if (comparing >> i & 1)
             leaves.insert(samplers_[i].declaration.leaf);
 
-    const language::Glsl glsl = writeGlsl(effect_.compiled(), programs_, leaves);
+    const language::Glsl glsl = writeGlsl(programs_, leaves);
     std::string error;
     std::unique_ptr<Variant> variant = link(glsl, error);
     if (variant)
