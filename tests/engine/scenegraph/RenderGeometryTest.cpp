@@ -1,8 +1,8 @@
 #include <kestrane/engine/scenegraph/RenderGeometryGeneric.h>
 #include <kestrane/engine/scenegraph/RenderGeometryVBO.h>
 
-#include <support/GLNames.h>
 #include <support/CapturedStream.h>
+#include <support/GLNames.h>
 #include <support/GLTest.h>
 #include <support/SceneBuilding.h>
 
