@@ -32,8 +32,13 @@ LayoutOverlay::~LayoutOverlay() {
 }
 
 void LayoutOverlay::initLayout() {
-    // Whichever call sets the next overlay gives it its docking, size and margin.
     overlay_.reset();
+    docking_ = topRight;
+    scaled_ = true;
+    size_ = {1, 1};
+    margin_ = {0, 0};
+    sizeFactors_ = {0.1f, 0.1f};
+    marginFactors_ = {0.0f, 0.0f};
 }
 
 void LayoutOverlay::resize(Vector2i size) {
@@ -58,6 +63,8 @@ void LayoutOverlay::setStaticOverlayViewport(boost::shared_ptr<Viewport> viewpor
                                              OverlayDocking docking, Vector2i size,
                                              Vector2i margin) {
     overlay_ = std::move(viewport);
+    if (!overlay_)
+        return;
     scaled_ = false;
     docking_ = docking;
     size_ = size;
@@ -69,6 +76,8 @@ void LayoutOverlay::setScaledOverlayViewport(boost::shared_ptr<Viewport> viewpor
                                              OverlayDocking docking, Vector2f size,
                                              Vector2f margin) {
     overlay_ = std::move(viewport);
+    if (!overlay_)
+        return;
     scaled_ = true;
     docking_ = docking;
     sizeFactors_ = size;

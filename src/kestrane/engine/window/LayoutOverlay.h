@@ -26,12 +26,13 @@ public:
     void pickGizmos(int, int, std::string) override {}
     void pickScene(int, int, std::string) override {}
 
-    /// Size and margin in pixels. An empty viewport removes the overlay.
+    /// Size and margin in pixels. An empty viewport removes the overlay and keeps the rest.
     virtual void setStaticOverlayViewport(boost::shared_ptr<Viewport> viewport,
                                           OverlayDocking docking, Eigen::Vector2i size,
                                           Eigen::Vector2i margin);
 
-    /// Size and margin as fractions of the window. An empty viewport removes the overlay.
+    /// Size and margin as fractions of the window. An empty viewport removes the overlay and keeps
+    /// the rest.
     virtual void setScaledOverlayViewport(boost::shared_ptr<Viewport> viewport,
                                           OverlayDocking docking, Eigen::Vector2f size,
                                           Eigen::Vector2f margin);
@@ -39,7 +40,7 @@ public:
     virtual boost::shared_ptr<Viewport> getOverlayViewport();
 
 protected:
-    /// Goes back to having no overlay.
+    /// Goes back to having no overlay, and to the docking, size and margin of a new layout.
     void initLayout();
 
     /// Sizes the overlay and docks it.
