@@ -1,0 +1,118 @@
+#include <support/RenderTest.h>
+
+#include <cstdlib>
+#include <new>
+
+// Counts what the test thread allocates while it measures. The sanitizers bring their own
+// allocator, so under them the count is not taken.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define KESTRANE_COUNTS_ALLOCATIONS 1
+
+namespace {
+
+thread_local bool measuring = false;
+thread_local long allocations = 0;
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (measuring)
+        ++allocations;
+    if (void* memory = std::malloc(size != 0 ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+#endif
+
+namespace kestrane::engine::renderer {
+namespace {
+
+using namespace test;
+
+/// Asks for every matrix that a node can give, and for the lights.
+constexpr char everyMatrix[] = R"(
+    struct LightData {
+        float4 position; float4 direction; float4 color;
+        float constantAttenuation; float linearAttenuation; float quadraticAttenuation;
+        float spotExponent; float spotCutoffAngle;
+        bool hasShadowMap; float4x4 lightMatrix; sampler2D shadowMap;
+    };
+    int count : LightCount;
+    LightData lights[8] : LightArray;
+    float4x4 wvp : WorldViewProjection;
+    float4x4 world : World;
+    float4x4 worldIT : WorldInverseTranspose;
+    float4x4 worldView : WorldView;
+    float4x4 worldViewI : WorldViewInverse;
+    float4x4 worldViewIT : WorldViewInverseTranspose;
+    float3 eye : CameraPosition;
+
+    float4 place(float4 position : POSITION) : POSITION {
+        float4 unused = mul(world, position) + mul(worldIT, position) + mul(worldView, position) +
+                        mul(worldViewI, position) + mul(worldViewIT, position) + eye.xyzz;
+        return mul(wvp, position) + unused * 0;
+    }
+    float4 shade() : COLOR { return count > 0 ? float4(0, 1, 0, 1) : float4(0, 0, 1, 1); }
+    technique Everything {
+        pass { VertexProgram = compile arbvp1 place(); FragmentProgram = compile arbfp1 shade(); }
+    }
+)";
+
+class FrameCost : public RenderTest {
+protected:
+    void addSquares(int count) {
+        for (int i = 0; i < count; ++i, ++squares_) {
+            const std::string id = "square" + std::to_string(squares_);
+            const Eigen::Vector3f position(squares_ % 8 - 3.5f, squares_ / 8 - 3.5f, 0);
+            root->addNode(makeShape(id, makeQuad(id, 0.25f), material_, position));
+        }
+    }
+
+    /// What drawing one frame allocated, the updates before it left out.
+    long allocationsOfAFrame() {
+        graph->update();
+        layout->update();
+#ifdef KESTRANE_COUNTS_ALLOCATIONS
+        allocations = 0;
+        measuring = true;
+        layout->render();
+        measuring = false;
+        return allocations;
+#else
+        layout->render();
+        return 0;
+#endif
+    }
+
+private:
+    boost::shared_ptr<scene::Material> material_ = addEffect("everything", everyMatrix);
+    int squares_ = 0;
+};
+
+TEST_F(FrameCost, DrawingMoreNodesAllocatesNoMore) {
+#ifndef KESTRANE_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer's allocator is not counted";
+#endif
+    addLight(sceneManager, "sun", scene::Light::LightType::Directional);
+    addSquares(8);
+    show();
+    allocationsOfAFrame();
+    const long few = allocationsOfAFrame();
+
+    addSquares(56);
+    commit();
+    allocationsOfAFrame();
+    EXPECT_EQ(allocationsOfAFrame(), few);
+    EXPECT_THAT(colourAt(0.5f, 0.5f), IsColour(0, 1, 0));
+}
+
+} // namespace
+} // namespace kestrane::engine::renderer
