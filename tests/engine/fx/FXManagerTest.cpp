@@ -185,11 +185,14 @@ TEST_F(Manager, ChoosesTheTechniqueForEachKindOfDrawing) {
 }
 
 TEST_F(Manager, PassesItsEventManagerToTheResourcesThatItMakes) {
-    EventRecorder messages(events, {names::displayMessageAt});
+    EventRecorder messages(events, {names::displayMessageAt, names::syncScene});
     folder.write("broken.png", "no picture");
+    Picture(1, 1).save((folder / "dot.png").string());
     manager.getResourceManager()->loadResourceTexture("broken.png", "2d");
+    manager.getResourceManager()->loadResourceTexture("dot.png", "2d");
     finishLoading();
-    EXPECT_THAT(messages.take(), ElementsAre(HasSubstr("not recognized")));
+    EXPECT_THAT(messages.take(),
+                testing::UnorderedElementsAre(HasSubstr("not recognized"), "SyncScene: "));
 }
 
 TEST_F(Manager, DoesNothingBeforeInitAndFailsItWithoutADefaultEffect) {

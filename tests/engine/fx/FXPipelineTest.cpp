@@ -27,6 +27,8 @@ const std::string sceneEffect = R"(
 const std::string swapper = sceneEffect + R"(
     TARGET(reds, redReader, 0.5)
     TARGET(others, otherReader, 0.5)
+    texture halfDepth : RENDERDEPTHSTENCILTARGET
+        < float2 ViewPortRatio = {0.5, 0.5}; string Format = "D24"; >;
     void split(float2 uv : TEXCOORD0, out float4 red : COLOR0, out float4 other : COLOR1) {
         red = tex2D(scene, uv).rrrr;
         other = tex2D(scene, uv).gbaa;
@@ -42,7 +44,9 @@ const std::string swapper = sceneEffect + R"(
             FragmentProgram = compile arbfp1 join();
         }
         pass Split < string Script =
-            "RenderColorTarget0=reds; RenderColorTarget1=others; Clear=Color1; Draw=Buffer;"; > {
+            "RenderColorTarget0=reds; RenderColorTarget1=others; RenderDepthStencilTarget=halfDepth;"
+            "Clear=Color1; Clear=Depth; Draw=Buffer;"; > {
+            DepthTestEnable = true;
             FragmentProgram = compile arbfp1 split();
         }
     }

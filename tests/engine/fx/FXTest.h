@@ -45,14 +45,19 @@ struct Provider : ISemantic {
     Fillers fillers;
 };
 
-/// An initialised effect manager with an empty data folder.
+/// An initialised effect manager whose only data folder is empty.
 class FXTest : public GLTest {
 protected:
     using Values = std::vector<std::pair<std::string, std::string>>;
 
     void SetUp() override {
         ASSERT_TRUE(manager.init());
-        manager.getIOHandler()->addLocation(folder.path());
+        // Files of the same names in the user's data folders, or in one where the tests run, must
+        // not stand in for those that a test writes.
+        const auto files = manager.getIOHandler();
+        for (const auto& location : std::vector(files->getLocations()))
+            files->removeLocation(location);
+        files->addLocation(folder.path());
         log.take();
     }
 
