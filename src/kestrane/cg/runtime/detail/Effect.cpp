@@ -16,6 +16,13 @@ std::optional<Values> Effect::valuesOf(const language::StateAssignment& assignme
         return std::nullopt;
     if (assignment.dependencies.empty())
         return syntax.valuesOf(assignment.value.numbers);
+
+    // Materials that share an effect may set a parameter that a state follows for every draw. The
+    // usual state, that names one parameter, is read without the evaluator, which allocates.
+    if (assignment.parameter >= 0) {
+        parameter(assignment.parameter).readComponents(numbers_);
+        return syntax.valuesOf(numbers_);
+    }
     const auto numbers =
         evaluate(assignment, [this](int index) { return parameter(index).components(); });
     return numbers ? syntax.valuesOf(*numbers) : std::nullopt;

@@ -26,6 +26,7 @@ public:
 
 private:
     std::vector<Parameter*> parametersByIndex_;
+    mutable std::vector<double> numbers_; ///< Kept, so that reading a parameter allocates nothing.
 };
 
 } // namespace kestrane::cg::runtime

@@ -132,10 +132,15 @@ template int Parameter::read(int, int*) const;
 
 std::vector<double> Parameter::components() const {
     std::vector<double> numbers;
+    readComponents(numbers);
+    return numbers;
+}
+
+void Parameter::readComponents(std::vector<double>& numbers) const {
+    numbers.clear();
     for (int i = 0; i < type->leafCount; ++i)
         for (int component = 0; component < leaves_[i].type->componentCount; ++component)
             numbers.push_back(leaves_[i].component(component));
-    return numbers;
 }
 
 Version Parameter::version() const {
