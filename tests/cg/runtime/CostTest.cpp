@@ -74,7 +74,7 @@ TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
             return c;
         }
         technique {
-            pass { BlendEnable = blends; BlendFunc = int2(One, One);
+            pass { BlendEnable = blends; BlendFunc = int2(One, One); LineWidth = 1 + blends * 2;
                    VertexProgram = compile vp40 vertex(); FragmentProgram = compile fp40 fragment(); }
             pass { BlendEnable = true; BlendFunc = int2(Zero, One); }
         })");

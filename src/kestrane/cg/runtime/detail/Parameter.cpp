@@ -132,12 +132,11 @@ template int Parameter::read(int, int*) const;
 
 std::vector<double> Parameter::components() const {
     std::vector<double> numbers;
-    readComponents(numbers);
+    appendComponents(numbers);
     return numbers;
 }
 
-void Parameter::readComponents(std::vector<double>& numbers) const {
-    numbers.clear();
+void Parameter::appendComponents(std::vector<double>& numbers) const {
     for (int i = 0; i < type->leafCount; ++i)
         for (int component = 0; component < leaves_[i].type->componentCount; ++component)
             numbers.push_back(leaves_[i].component(component));
