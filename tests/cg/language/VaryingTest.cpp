@@ -109,6 +109,34 @@ TEST_F(Varyings, SizePointsEvenWhenTheFragmentProgramSharesTheStruct) {
     EXPECT_THAT(floatsAt(11, 11), IsNear({8, 8, 8, 8}));
 }
 
+TEST_F(Varyings, FlowBetweenProgramsOfEveryUsualProfile) {
+    const std::string source = R"(
+        float4 vertex(float4 p : POSITION, out float2 t : TEXCOORD1) : POSITION { t = 0.25; return p; }
+        float4 fragment(float2 t : TEXCOORD1) : COLOR { return float4(t, 0.5, 1); })";
+    for (const auto& [vertex, fragment] :
+         std::initializer_list<std::pair<const char*, const char*>>{
+             {"arbvp1", "arbfp1"},
+             {"vp20", "fp20"},
+             {"vp30", "fp30"},
+             {"VP40", "fp40"},
+             {"gp4vp", "gp4fp"},
+             {"gp5vp", "gp5fp"},
+             {"gp4", "gp5"},
+             {"glslv", "glslf"},
+             {"glsl", "latest"},
+             {"vs_1_1", "ps_2_0"},
+             {"vs_2_0", "ps_2_a"},
+             {"vs_3_0", "ps_3_0"},
+         }) {
+        SCOPED_TRACE(vertex);
+        const CGeffect effect =
+            compile(source + "technique { pass { VertexProgram = compile " + vertex + " vertex();" +
+                    "FragmentProgram = compile " + fragment + " fragment(); } }");
+        EXPECT_THAT(result(effect), IsNear({0.25, 0.25, 0.5, 1}));
+        cgDestroyEffect(effect);
+    }
+}
+
 TEST_F(Varyings, IncludeTheMatricesOfGL) {
     glTranslatef(0.25f, 0.125f, 0);
     glMatrixMode(GL_PROJECTION);

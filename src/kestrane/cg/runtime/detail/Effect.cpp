@@ -16,9 +16,28 @@ std::optional<Values> Effect::valuesOf(const language::StateAssignment& assignme
         return std::nullopt;
     if (assignment.dependencies.empty())
         return syntax.valuesOf(assignment.value.numbers);
+
+    // Materials that share an effect may set a parameter that a state follows for every draw. The
+    // usual state, that names one parameter, is read without the evaluator, which allocates; what
+    // an expression comes to is remembered for the few sets of values that materials switch among.
+    numbers_.clear();
+    if (assignment.parameter >= 0) {
+        parameter(assignment.parameter).appendComponents(numbers_);
+        return syntax.valuesOf(numbers_);
+    }
+    for (const int index : assignment.dependencies)
+        parameter(index).appendComponents(numbers_);
+    Remembered& remembered = remembered_[&assignment];
+    for (const Remembered::Entry& entry : remembered.entries)
+        if (entry.parameters == numbers_ && !numbers_.empty())
+            return entry.values;
+
+    Remembered::Entry& entry = remembered.entries[remembered.next++ % remembered.entries.size()];
     const auto numbers =
         evaluate(assignment, [this](int index) { return parameter(index).components(); });
-    return numbers ? syntax.valuesOf(*numbers) : std::nullopt;
+    entry.values = numbers ? syntax.valuesOf(*numbers) : std::nullopt;
+    entry.parameters = numbers_;
+    return entry.values;
 }
 
 } // namespace kestrane::cg::runtime

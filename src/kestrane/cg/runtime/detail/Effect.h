@@ -3,6 +3,9 @@
 #include <kestrane/cg/runtime/detail/Parameter.h>
 #include <kestrane/cg/runtime/detail/Technique.h>
 
+#include <array>
+#include <unordered_map>
+
 namespace kestrane::cg::runtime {
 
 /// A compiled effect with the present values of its parameters. Its context owns it.
@@ -25,7 +28,19 @@ public:
     std::list<Technique> techniques;
 
 private:
+    /// What an expression came to for the latest few sets of values of its parameters.
+    struct Remembered {
+        struct Entry {
+            std::vector<double> parameters;
+            std::optional<Values> values;
+        };
+        std::array<Entry, 4> entries;
+        std::size_t next = 0;
+    };
+
     std::vector<Parameter*> parametersByIndex_;
+    mutable std::vector<double> numbers_; ///< Kept, so that reading parameters allocates nothing.
+    mutable std::unordered_map<const language::StateAssignment*, Remembered> remembered_;
 };
 
 } // namespace kestrane::cg::runtime

@@ -132,10 +132,14 @@ template int Parameter::read(int, int*) const;
 
 std::vector<double> Parameter::components() const {
     std::vector<double> numbers;
+    appendComponents(numbers);
+    return numbers;
+}
+
+void Parameter::appendComponents(std::vector<double>& numbers) const {
     for (int i = 0; i < type->leafCount; ++i)
         for (int component = 0; component < leaves_[i].type->componentCount; ++component)
             numbers.push_back(leaves_[i].component(component));
-    return numbers;
 }
 
 Version Parameter::version() const {

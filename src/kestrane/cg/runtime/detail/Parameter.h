@@ -46,6 +46,7 @@ public:
 
     /// All components, in the language's order.
     std::vector<double> components() const;
+    void appendComponents(std::vector<double>& numbers) const;
 
     /// When any of its values last changed.
     Version version() const;

@@ -1,0 +1,155 @@
+#include <cg/EffectTest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+} // namespace
+
+// Counted for the whole program, so that a test can see that drawing allocates nothing. Every form
+// that the sanitizers would otherwise provide is replaced, so that each allocation meets its own
+// kind of release.
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+    return operator new(size, nothrow);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+
+namespace kestrane::cg {
+namespace {
+
+using test::IsColour;
+
+using Costs = EffectTest;
+
+TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
+    // As the engine draws: materials of one effect set their values for every primitive, one of
+    // which a state follows, and the lights come through a shared array of structs with samplers.
+    const CGeffect effect = compile(R"(
+        struct LightData { float4 colour; sampler2D shadow; };
+        LightData lights[2] : LIGHTARRAY;
+        float4 tint;
+        float4x4 place : WORLDVIEWPROJECTION;
+        bool blends;
+        texture map;
+        sampler2D image = sampler_state { Texture = <map>; MinFilter = Nearest; MagFilter = Nearest; };
+        float4 vertex(float4 p : POSITION) : POSITION { return mul(place, p); }
+        float4 fragment() : COLOR {
+            float4 c = tint * tex2D(image, 0.5);
+            for (int i = 0; i < 2; i++)
+                c += lights[i].colour * tex2D(lights[i].shadow, 0.5);
+            return c;
+        }
+        technique {
+            pass { BlendEnable = blends; BlendFunc = int2(One, One); LineWidth = 1 + blends * 2;
+                   VertexProgram = compile vp40 vertex(); FragmentProgram = compile fp40 fragment(); }
+            pass { BlendEnable = true; BlendFunc = int2(Zero, One); }
+        })");
+    const CGtechnique technique = cgGetFirstTechnique(effect);
+    const CGparameter lights =
+        cgCreateParameterArray(cg, cgGetNamedUserType(effect, "LightData"), 2);
+    cgConnectParameter(lights, parameter(effect, "lights"));
+
+    GLuint white = 0;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    const GLubyte texel[4]{255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    cgGLSetTextureParameter(parameter(effect, "image"), white);
+    const CGparameter firstLight = cgGetArrayParameter(lights, 0);
+    cgGLSetTextureParameter(cgGetNamedStructParameter(firstLight, "shadow"), white);
+    const CGparameter lightColour = cgGetNamedStructParameter(firstLight, "colour");
+
+    const float identity[16]{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const auto drawFrame = [&](int frame) {
+        cgSetParameter4f(lightColour, 0, 0, 0.25f, 0);
+        if (!cgValidateTechnique(technique))
+            return;
+        CGpass last = nullptr;
+        for (CGpass pass = cgGetFirstPass(technique); pass; pass = cgGetNextPass(pass)) {
+            cgSetPassState(last = pass);
+            for (int primitive = 0; primitive < 2; ++primitive) {
+                const bool blends = primitive != 0;
+                cgSetParameter1i(parameter(effect, "blends"), blends);
+                cgSetParameter4f(parameter(effect, "tint"), 0.5f, 0.25f * blends, 0, 1);
+                cgSetMatrixParameterfc(parameter(effect, "place"), identity);
+                glRectf(-1, -1, 1, 1);
+            }
+        }
+        cgResetPassState(last);
+        cgSetParameter4f(lightColour, 0, 0, 0.125f * (frame % 2), 0);
+    };
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawFrame(0);
+    EXPECT_THAT(centrePixel(), IsColour(1, 0.25f, 0.5f));
+    const long before = allocations;
+    for (int frame = 1; frame < 20; ++frame)
+        drawFrame(frame);
+    EXPECT_EQ(allocations - before, 0);
+    glDeleteTextures(1, &white);
+}
+
+TEST_F(Costs, UploadOnlyValuesThatChanged) {
+    const CGeffect effect = compileColour("float4 colour = {1, 0, 0, 1}; float4 unused;", "colour");
+    const CGpass pass = firstPass(effect);
+    cgSetPassState(pass);
+    EXPECT_THAT(drawQuad(), IsColour(1, 0, 0));
+
+    // Behind the runtime's back: a value that it uploads again would put red back.
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    GLint uniforms = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms);
+    ASSERT_EQ(uniforms, 1);
+    GLchar name[64]{};
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(program, 0, sizeof name, nullptr, &size, &type, name);
+    glUniform4f(glGetUniformLocation(program, name), 0, 1, 0, 1);
+    cgResetPassState(pass);
+
+    cgSetParameter4f(parameter(effect, "unused"), 1, 1, 1, 1);
+    cgSetPassState(pass);
+    EXPECT_THAT(drawQuad(), IsColour(0, 1, 0));
+    cgSetParameter4f(parameter(effect, "colour"), 0, 0, 1, 1);
+    EXPECT_THAT(drawQuad(), IsColour(0, 0, 1));
+    cgResetPassState(pass);
+}
+
+} // namespace
+} // namespace kestrane::cg
