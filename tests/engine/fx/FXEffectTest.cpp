@@ -86,6 +86,12 @@ TEST_F(Effect, MakesRenderTargetsAsTheirAnnotationsSay) {
         addEffect("e", "texture t : RENDERCOLORTARGET;" + technique("Main", "1"))->getFXEffect();
     EXPECT_FALSE(effect->getRenderTargetForTexture("t"));
 
+    const auto spelledOtherwise =
+        addEffect("f", standardsGlobal("ScriptClass", "scene") + "texture t : RenderColorTarget;" +
+                           technique("Main", "1"))
+            ->getFXEffect();
+    EXPECT_TRUE(spelledOtherwise->getRenderTargetForTexture("t"));
+
     for (const auto& [annotations, sizeInWindow, format] : cases) {
         SCOPED_TRACE(annotations);
         reloadEffect("e", standardsGlobal("ScriptClass", "scene") +

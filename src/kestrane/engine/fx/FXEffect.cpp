@@ -35,10 +35,12 @@ std::vector<std::string> techniquesNamedIn(std::string script) {
     return {tokens.begin() + 1, tokens.end()};
 }
 
+/// Effects spell these semantics in any letter case, as they do all others.
 bool declaresRenderTarget(CGparameter parameter) {
-    const std::string_view semantic = cgGetParameterSemantic(parameter);
-    return cgGetParameterType(parameter) == CG_TEXTURE &&
-           (semantic == "RENDERCOLORTARGET" || semantic == "RENDERDEPTHSTENCILTARGET");
+    if (cgGetParameterType(parameter) != CG_TEXTURE)
+        return false;
+    const std::string semantic = core::utils::lowerCased(cgGetParameterSemantic(parameter));
+    return semantic == "rendercolortarget" || semantic == "renderdepthstenciltarget";
 }
 
 void markAsRenderTarget(CGparameter texture) {
