@@ -86,6 +86,23 @@ TEST_F(Events, AreDroppedOnlyWhenTheyRepeatTheLastOneWaiting) {
     EXPECT_THAT(recorder.events(), ElementsAre("A@x@id", "A@y@id", "A@x@id", "A@x@id"));
 }
 
+TEST_F(Events, RaisedByAHandlerWaitForThoseAlreadyQueued) {
+    EventBase component(manager);
+    component.registerHandler("A", [&](Event) {
+        calls.push_back("A");
+        component.triggerEvent("C", "");
+    });
+    component.registerHandler("B", note("B"));
+    component.registerHandler("C", note("C"));
+    const Recorder last(*manager, "C");
+    Gate gate(manager);
+    manager->triggerEvent("A", "");
+    manager->triggerEvent("B", "");
+    gate.open();
+    last.await(1);
+    EXPECT_THAT(calls, ElementsAre("A", "B", "C"));
+}
+
 TEST_F(Events, FromManyThreadsAllArriveInTheOrderOfEachThread) {
     constexpr int count = 2000;
     std::map<std::string, int> next;

@@ -37,6 +37,7 @@ protected:
 TEST_F(NetworkClient, AsksForEachTypeOnOneLine) {
     PlainSocket server = connect();
     EXPECT_TRUE(client->active());
+    EXPECT_TRUE(log.shows("[INFO] Network client up."));
     client->listenTo("A");
     manager.listenToNetworkClient("elsewhere", "Wrong");
     manager.registerProxyEventListenerFromLua(host, "B\r\nI");
@@ -95,10 +96,13 @@ TEST_F(NetworkClient, FailsForAHostThatCannotBeResolved) {
         testing::ThrowsMessage<boost::system::system_error>(testing::StartsWith("resolve")));
 }
 
-TEST_F(NetworkClient, RemovedByHostStopsOneOfThatHost) {
-    const PlainSocket firstServer = connect();
+TEST_F(NetworkClient, OfOneHostAreAllToldWhatToAskForButRemovedOneByOne) {
+    PlainSocket firstServer = connect();
     const auto first = client;
-    const PlainSocket secondServer = connect();
+    PlainSocket secondServer = connect();
+    manager.listenToNetworkClient(host, "A");
+    EXPECT_EQ(firstServer.readLine(), "L,A\r\n");
+    EXPECT_EQ(secondServer.readLine(), "L,A\r\n");
     manager.removeNetworkClient(host);
     EXPECT_NE(first->active(), client->active());
 }

@@ -4,6 +4,9 @@
 #include <Eigen/Geometry>
 #include <gmock/gmock.h>
 
+#include <clocale>
+#include <locale>
+
 namespace kestrane::core::utils {
 namespace {
 
@@ -95,6 +98,28 @@ TEST(Matrix, ReadsAsManyNumbersAsThereAreAndFit) {
         EXPECT_EQ(Matrix().fromEventDataString(text).toEventDataString(), result);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), error) << text;
     }
+}
+
+TEST(Matrix, TravelsInEventsWhateverTheLocaleAndLeavesItAlone) {
+    struct DecimalComma : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+    };
+    // Another thread's locale: a numeric category other than "C", and streams with a comma.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
+    const std::locale previous = std::locale::global({std::locale(), new DecimalComma});
+
+    Matrix matrix;
+    matrix[12] = 2.5f;
+    const std::string text = matrix.toEventDataString();
+    Matrix read(false);
+    read.fromEventDataString(text);
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+
+    std::locale::global(previous);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(numeric, "C.UTF-8");
+    EXPECT_EQ(text, "1 0 0 0 0 1 0 0 0 0 1 0 2.5 0 0 1 ");
+    EXPECT_EQ(valuesOf(read), valuesOf(matrix));
 }
 
 TEST(Vector, ProjectsOnALineByXAndYAlone) {
