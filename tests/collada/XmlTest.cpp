@@ -58,10 +58,16 @@ TEST_F(Xml, RefusesWhatIsNotAWellFormedDocumentOfOurVersion) {
 
 TEST_F(Xml, PassesOverElementsThatTheSchemaLacks) {
     const std::string longName(5000, 'x');
-    const Scene scene = loadText("<" + longName + "/>",
-                                 "<node id='a' " + longName + "='1'><x><node id='b'/></x></node>");
+    const Scene scene = loadText(
+        "<" + longName + "/><library_images><image id='i'/></library_images>",
+        "<node id='a' " + longName +
+            "='1'><x><node id='b'/></x></node>"
+            // The children of a technique are free, and may have names of any length.
+            "<extra><technique profile='KESTRANE'><" +
+            longName + " " + longName + "='1'/><surrounding ref='i'/></technique></extra>");
     EXPECT_TRUE(scene->getNodeByID("a"));
     EXPECT_FALSE(scene->getNodeByID("b"));
+    EXPECT_TRUE(scene->getSurrounding());
 }
 
 TEST_F(Xml, SavesNoDeeperThanItLoads) {

@@ -59,6 +59,20 @@ daeElement* appendTo(daeElement& parent, daeMetaElementAttribute& field) {
     return adopt(parent, child);
 }
 
+/// Appends what `field` of `parent` holds. collada-dom's own getChildren() looks for each child
+/// among all that it has gathered, which takes quadratic time in a large library.
+void addChildrenIn(daeElement& parent, daeMetaElementAttribute& field,
+                   std::vector<daeElement*>& children) {
+    if (!field.isArrayAttribute()) {
+        if (daeElement* child = fieldOf<daeElementRef>(parent, field))
+            children.push_back(child);
+        return;
+    }
+    auto& siblings = fieldOf<daeArray>(parent, field);
+    for (std::size_t i = 0; i < siblings.getCount(); ++i)
+        children.push_back(*reinterpret_cast<daeElementRef*>(siblings.getRaw(i)));
+}
+
 daeElement* groupFor(daeElement& parent, daeMetaElementAttribute& field) {
     if (!field.isArrayAttribute())
         if (daeElement* group = fieldOf<daeElementRef>(parent, field))
@@ -92,14 +106,18 @@ std::vector<daeElement*> ContentModel::childrenOf(daeElement& parent) {
     if (parent.typeID() == ExtraElement::ID())
         return {};
 
-    daeElementRefArray fields;
-    const daeElementRefArray* contents = contentsOf(parent);
-    if (!contents) {
-        const daeMetaElementAttribute* previous = nullptr;
-        for (const Slot& slot : slotsOf(*parent.getMeta()))
-            if (std::exchange(previous, slot.field) != slot.field)
-                slot.field->getChildren(&parent, fields);
-        contents = &fields;
+    std::vector<daeElement*> listed;
+    if (const daeElementRefArray* contents = contentsOf(parent)) {
+        listed.assign(begin(*contents), end(*contents));
+    } else {
+        // The members of a group share the field of the element that holds them.
+        std::vector<daeMetaElementAttribute*> visited;
+        for (const Slot& slot : slotsOf(*parent.getMeta())) {
+            if (std::find(visited.begin(), visited.end(), slot.field) == visited.end()) {
+                visited.push_back(slot.field);
+                addChildrenIn(parent, *slot.field, listed);
+            }
+        }
     }
 
     std::vector<std::pair<int, daeElement*>> ranked;
@@ -107,7 +125,7 @@ std::vector<daeElement*> ContentModel::childrenOf(daeElement& parent) {
         const Slot* slot = findSlot(*parent.getMeta(), nameOf(*child));
         ranked.emplace_back(slot ? slot->rank : 0, child);
     };
-    for (daeElement* child : *contents) {
+    for (daeElement* child : listed) {
         if (child->getMeta() && child->getMeta()->getIsTransparent())
             for (daeElement* member : childrenOf(*child))
                 add(member);

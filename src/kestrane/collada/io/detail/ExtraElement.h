@@ -15,7 +15,12 @@ class ExtraElement : public daeElement {
 public:
     using Attributes = std::vector<std::pair<std::string, std::string>>;
 
-    explicit ExtraElement(const char* name) { setElementName(name); }
+    // collada-dom's setElementName() copies into 128 bytes, whatever the length of the name.
+    explicit ExtraElement(const char* name) : name_(name) { _elementName = name_.c_str(); }
+    ~ExtraElement() override { _elementName = nullptr; }
+
+    ExtraElement(const ExtraElement&) = delete;
+    ExtraElement& operator=(const ExtraElement&) = delete;
 
     static daeInt ID() { return -1; }
     daeInt typeID() const override { return ID(); }
@@ -37,6 +42,7 @@ public:
     }
 
 private:
+    std::string name_;
     Attributes attributes_;
 };
 
