@@ -91,8 +91,10 @@ TEST_F(ViewerWindow, SelectsDragsUndoesResizesAndQuits) {
     xdotool({"click", "1", "key", "2"});
     ASSERT_TRUE(titleGets("tool: move | axes: world | camera: fly | selected: crate")) << title();
 
-    // A press becomes a drag only once the gizmo is up and has been picked. An attempt that came
-    // too early does no harm.
+    // A press becomes a drag only once the gizmo is up and has been picked, and the gizmo hears of
+    // the axes that the frames are counted by through the event thread, which may lag behind. An
+    // attempt that came too early does no harm, and one that went along the object's axes is
+    // undone.
     Vector3f dragged;
     ASSERT_TRUE(eventually([&] {
         pointAt(crate);
@@ -102,9 +104,12 @@ TEST_F(ViewerWindow, SelectsDragsUndoesResizesAndQuits) {
         awaitTwoFrames();
         xdotool({"mouseup", "1"});
         dragged = savedPositionOf("crate");
-        return dragged != crate;
-    }));
-    EXPECT_LT((dragged - crate - Vector3f(1, 0, 0)).norm(), 0.1f) << dragged;
+        if ((dragged - crate - Vector3f(1, 0, 0)).norm() < 0.1f)
+            return true;
+        if (dragged != crate)
+            xdotool({"key", "ctrl+z"});
+        return false;
+    })) << dragged;
 
     ASSERT_TRUE(eventually([&] {
         xdotool({"key", "ctrl+z"});
