@@ -76,14 +76,15 @@ TEST_F(SceneEvents, TellOfChangesToTheLibraries) {
     light->setColor(1, 0, 0);
     manager->createNewCamera(Camera::Type::Perspective, "eye", "");
     manager->getCameraByID("eye")->setYFov(30);
-    addMaterial(*manager, "red", "1 0 0 1");
+    const auto red = addMaterial(*manager, "red", "1 0 0 1");
     addTriangles(mesh, {0, 1, 2});
+    manager->removeMaterial(red);
     manager->setSurrounding(make_shared<Image>("sky", "sky.png", ""));
     EXPECT_THAT(tap->take(),
                 ElementsAre("LightUpdated:lamp", "SceneTopologyUpdate:NodeAdded,root,eye-node",
                             "SceneNewCamera:eye-instance", "CameraUpdated:eye",
                             "SceneUpdate:MaterialList", "GeometryTopologyUpdate:quad",
-                            "SceneSurroundingUpdate:"));
+                            "SceneUpdate:MaterialList", "SceneSurroundingUpdate:"));
 }
 
 TEST_F(SceneEvents, AMaterialChangesForEachPrimitiveOfItsSymbolOnOneNode) {
