@@ -76,14 +76,15 @@ TEST_F(SceneEvents, TellOfChangesToTheLibraries) {
     light->setColor(1, 0, 0);
     manager->createNewCamera(Camera::Type::Perspective, "eye", "");
     manager->getCameraByID("eye")->setYFov(30);
-    addMaterial(*manager, "red", "1 0 0 1");
+    const auto red = addMaterial(*manager, "red", "1 0 0 1");
     addTriangles(mesh, {0, 1, 2});
+    manager->removeMaterial(red);
     manager->setSurrounding(make_shared<Image>("sky", "sky.png", ""));
     EXPECT_THAT(tap->take(),
                 ElementsAre("LightUpdated:lamp", "SceneTopologyUpdate:NodeAdded,root,eye-node",
                             "SceneNewCamera:eye-instance", "CameraUpdated:eye",
                             "SceneUpdate:MaterialList", "GeometryTopologyUpdate:quad",
-                            "SceneSurroundingUpdate:"));
+                            "SceneUpdate:MaterialList", "SceneSurroundingUpdate:"));
 }
 
 TEST_F(SceneEvents, AMaterialChangesForEachPrimitiveOfItsSymbolOnOneNode) {
@@ -123,6 +124,47 @@ TEST_F(SceneEvents, WhatIsNotInTheSceneRaisesNothing) {
 
     EXPECT_FALSE(manager->update({}));
     EXPECT_THAT(tap->take(), IsEmpty());
+}
+
+TEST_F(SceneEvents, BadInputIsRefusedAndChangesNothing) {
+    const auto red = addMaterial(*manager, "red", "1 0 0 1");
+    const Eigen::Matrix4f placement = node->getTransformations();
+    manager->update({});
+    tap->take();
+
+    EXPECT_FALSE(node->addNode(node));
+    EXPECT_FALSE(node->addNode(manager->getRoot()));
+    EXPECT_FALSE(node->removeNode(nullptr));
+    EXPECT_FALSE(manager->setRoot(node));
+    EXPECT_FALSE(node->addToLayer(-1));
+    EXPECT_FALSE(node->addToLayer(1000));
+    EXPECT_FALSE(node->removeFromLayer("never"));
+    EXPECT_FALSE(node->setMaterial(1, 0, red));
+    EXPECT_FALSE(node->addInstanceLight(nullptr));
+    EXPECT_FALSE(node->setRotation(Eigen::Matrix4f::Zero()));
+    EXPECT_FALSE(mesh->removePrimitive(1));
+    EXPECT_FALSE(mesh->addPrimitive(nullptr));
+    EXPECT_FALSE(manager->addCameraInstance(make_shared<CameraInstance>(node, nullptr, "eye")));
+    EXPECT_FALSE(manager->addMaterial(nullptr));
+    EXPECT_FALSE(manager->removeMaterial(make_shared<Material>("red", "defaultEffect")));
+    EXPECT_FALSE(manager->getGeometryManager()->addGeometry(makeQuad("quad")));
+
+    EXPECT_EQ(node->getInstanceGeometry(1), nullptr);
+    EXPECT_EQ(node->getInstanceLight(0), nullptr);
+    EXPECT_EQ(mesh->getPrimitive(1), nullptr);
+    EXPECT_EQ(red->getParameterAt(-1), nullptr);
+    EXPECT_EQ(manager->getCameraInstanceAt(0), nullptr);
+    EXPECT_EQ(manager->getImageAt(0), nullptr);
+
+    EXPECT_FALSE(manager->update({}));
+    EXPECT_THAT(tap->take(), IsEmpty());
+    EXPECT_EQ(node->getParent(), manager->getRoot());
+    EXPECT_EQ(node->getTransformations(), placement);
+    EXPECT_THAT(node->getLayersNames(), IsEmpty());
+    EXPECT_EQ(node->getInstanceGeometry(0)->getMaterial(surfaceSymbol), nullptr);
+    EXPECT_EQ(mesh->getPrimitiveCount(), 1u);
+    EXPECT_EQ(manager->getMaterialWithID("red"), red);
+    EXPECT_EQ(manager->getCameraCount(), 0u);
 }
 
 TEST_F(SceneEvents, ANodeIsNotMistakenForAnotherOfItsId) {

@@ -104,6 +104,12 @@ TEST(SceneOwnership, WhatOutlivesItsSceneKeepsNoneOfItAndStillWorks) {
     const auto node = makeShape("shape", mesh);
     manager->getGeometryManager()->addGeometry(mesh);
     manager->getRoot()->addNode(node);
+    const boost::weak_ptr<Mesh> cube = [&] {
+        const auto only = makeCube("cube");
+        manager->getGeometryManager()->addGeometry(only);
+        manager->getRoot()->addNode(makeShape("box", only));
+        return only;
+    }();
     manager->getRoot()->move(5, 0, 0);
     EXPECT_EQ(node->getBVCenter(), Vector3f(5, 0, 0));
     const auto light = addLight(manager, "light", Light::LightType::Point);
@@ -118,6 +124,7 @@ TEST(SceneOwnership, WhatOutlivesItsSceneKeepsNoneOfItAndStillWorks) {
     const boost::weak_ptr<SceneManager> dropped = manager;
     manager.reset();
     EXPECT_TRUE(dropped.expired());
+    EXPECT_TRUE(cube.expired());
     EXPECT_EQ(instance->getParentNode(), nullptr);
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_EQ(node->getBVCenter(), Vector3f(0, 0, 0));

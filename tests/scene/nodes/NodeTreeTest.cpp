@@ -127,6 +127,18 @@ TEST(NodeTree, CopesWithManySiblingsOfOneName) {
     EXPECT_EQ(group->getChildCount(), manyNodes / 10u);
     EXPECT_EQ(group->getChildNode(7654)->getID(), "76547");
 
+    // From the back, with a gap left among the others, and the children read after each removal.
+    group->removeNode(group->getChildNode(3));
+    for (unsigned count = group->getChildCount(); count > 3; --count) {
+        group->removeNode(group->getChildNode(count - 1));
+        ASSERT_EQ(group->getChildCount(), count - 1);
+    }
+    std::vector<std::string> left;
+    for (const auto& node : group->getChildren())
+        left.push_back(node->getID());
+    EXPECT_THAT(left, ElementsAre("7", "17", "27"));
+    EXPECT_EQ(manager->getNodeByID("47"), nullptr);
+
     manager->getRoot()->removeNode(group);
     EXPECT_EQ(manager->getNodeByName("brick"), nullptr);
 }

@@ -58,7 +58,12 @@ void NodeData::unlink(NodeData& child) {
     child.markMoved();
     child.parent = nullptr;
     children_[child.position_].reset();
-    if (++gaps_ > children_.size() / 2)
+    ++gaps_;
+
+    // Gaps at the end close at once, so that children removed from the back are never copied.
+    for (; !children_.empty() && !children_.back(); --gaps_)
+        children_.pop_back();
+    if (gaps_ > children_.size() / 2)
         closeGaps();
 }
 

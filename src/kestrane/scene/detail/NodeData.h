@@ -33,8 +33,8 @@ struct NodeData {
     const std::vector<boost::shared_ptr<Node>>& children();
     void link(boost::shared_ptr<Node> child);
 
-    /// Takes constant time: the gap is closed when the children are next read. The caller must
-    /// keep the child alive.
+    /// Takes constant time on average: a gap among the children is closed when they are next read,
+    /// and one at their end at once. The caller must keep the child alive.
     void unlink(NodeData& child);
 
     /// Marks what depends on the node's local matrix, or on who its parent is.
