@@ -26,7 +26,9 @@ public:
         glfwSwapInterval(1);
     }
 
-    ~DesktopWindow() { glfwTerminate(); }
+    // glfwTerminate would unload the GL driver, whose own allocations LeakSanitizer would then
+    // report, unnamed, as ours. The process ends soon after, and that frees it all.
+    ~DesktopWindow() { glfwDestroyWindow(handle_); }
 
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
