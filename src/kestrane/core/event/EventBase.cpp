@@ -31,8 +31,25 @@ struct EventBase::State {
     /// The handler to call for `type`. There is none while there is no manager.
     std::shared_ptr<Handler> handlerFor(const EventType& type) const {
         const std::lock_guard lock(mutex);
+        return manager ? handlerOf(type) : nullptr;
+    }
+
+    /// The handler for `type`, and whether there is one for every type, under one hold of the lock.
+    std::pair<std::shared_ptr<Handler>, bool> handlerAndAnyFor(const EventType& type) const {
+        const std::lock_guard lock(mutex);
+        if (!manager)
+            return {nullptr, false};
+        return {handlerOf(type), handlers.count(anyType()) != 0};
+    }
+
+    std::shared_ptr<Handler> handlerOf(const EventType& type) const {
         const auto found = handlers.find(type);
-        return manager && found != handlers.end() ? found->second : nullptr;
+        return found != handlers.end() ? found->second : nullptr;
+    }
+
+    static const EventType& anyType() {
+        static const EventType any(names::any);
+        return any;
     }
 
     mutable std::mutex mutex;
@@ -70,11 +87,10 @@ EventBase::~EventBase() {
 }
 
 void EventBase::handleEvent(Event event) {
-    const EventType anyType(names::any);
     const std::shared_ptr<State> state = state_;
-    const auto handler = state->handlerFor(event.type());
+    const auto [handler, hasAnyHandler] = state->handlerAndAnyFor(event.type());
 
-    if (!state->handlerFor(anyType)) {
+    if (!hasAnyHandler) {
         if (handler)
             (*handler)(std::move(event));
         return;
@@ -83,7 +99,7 @@ void EventBase::handleEvent(Event event) {
     if (handler)
         (*handler)(event);
     // Looked up afresh, because the first handler may have detached or destroyed this object.
-    if (const auto anyHandler = state->handlerFor(anyType))
+    if (const auto anyHandler = state->handlerFor(State::anyType()))
         (*anyHandler)(std::move(event));
 }
 
