@@ -8,6 +8,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,7 +19,7 @@ namespace kestrane::benchmarks {
 
 namespace {
 
-constexpr int burst = 100'000;
+constexpr int burst = 300'000;
 constexpr int echoes = 2'000;
 constexpr char eventType[] = "BenchmarkEvent";
 
@@ -31,31 +32,30 @@ std::vector<std::string> payloads() {
     return all;
 }
 
-/// Counts what reaches it, and lets a thread wait for a count.
+/// Counts what reaches it, and lets a thread wait for a count. Counting costs an atomic increment,
+/// so that the handlers weigh little against what is measured.
 class Tally {
 public:
     void add() {
-        {
-            const std::lock_guard lock(mutex_);
-            ++count_;
-        }
+        if (count_.fetch_add(1) + 1 != awaited_.load())
+            return;
+        const std::lock_guard lock(mutex_);
         reached_.notify_all();
     }
 
     void awaitCount(unsigned count) {
         std::unique_lock lock(mutex_);
-        reached_.wait(lock, [&] { return count_ >= count; });
+        awaited_ = count;
+        reached_.wait(lock, [&] { return count_.load() >= count; });
     }
 
-    unsigned count() {
-        const std::lock_guard lock(mutex_);
-        return count_;
-    }
+    unsigned count() const { return count_.load(); }
 
 private:
+    std::atomic<unsigned> count_{0};
+    std::atomic<unsigned> awaited_{0};
     std::mutex mutex_;
     std::condition_variable reached_;
-    unsigned count_ = 0;
 };
 
 /// The baseline: a thread that takes strings from a queue guarded by a mutex and a condition.
