@@ -1,5 +1,7 @@
 #include "Drawing.h"
 
+#include "Harness.h"
+
 #include <kestrane/engine/camera/ICamera.h>
 #include <kestrane/engine/fx/FXManager.h>
 #include <kestrane/engine/fx/FXRenderTarget.h>
@@ -238,13 +240,13 @@ bool comparePictures(const offscreen::Picture& engine, const offscreen::Picture&
     std::snprintf(text, sizeof text,
                   "%s: %zu of %zu pixels differ from the baseline's, %zu are lit", name.c_str(),
                   differing, total, lit);
-    std::printf("  %s%s\n", text, same ? "" : ": NOT THE SAME PICTURE");
+    note(text);
     if (!same || !folder.empty()) {
         const boost::filesystem::path where = folder.empty() ? "." : folder;
         boost::filesystem::create_directories(where);
         engine.opaque().save((where / (name + ".png")).string());
         baseline.opaque().save((where / (name + "-baseline.png")).string());
-        std::printf("  the pictures are in %s\n", boost::filesystem::absolute(where).c_str());
+        note("the pictures are in " + boost::filesystem::absolute(where).string());
     }
     return same;
 }

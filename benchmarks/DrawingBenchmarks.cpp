@@ -27,7 +27,8 @@ void compareWithBaseline(const std::string& work, const std::string& name, const
     const Eigen::Matrix4f projection = screen.projection();
     screen.frame();
     raw.frame(view, projection);
-    comparePictures(screen.picture(), raw.picture(), name, settings.pictures);
+    if (!comparePictures(screen.picture(), raw.picture(), name, settings.pictures))
+        fail("the baseline does not draw the same picture, so it does not measure the same work");
 
     const Comparison comparison = compare(
         settings.rounds, [&] { return timeOf([&] { screen.frame(); }); },

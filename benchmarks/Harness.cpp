@@ -88,6 +88,12 @@ void note(const std::string& text) {
     std::fflush(stdout);
 }
 
+void fail(const std::string& why) {
+    missedOne = true;
+    std::printf("  FAILED: %s\n", why.c_str());
+    std::fflush(stdout);
+}
+
 bool allReached() {
     return !missedOne;
 }

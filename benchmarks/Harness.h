@@ -46,6 +46,9 @@ void reportHeading();
 /// Prints a line of its own between the rows, such as how two pictures compare.
 void note(const std::string& text);
 
+/// Prints why the figures cannot be trusted, and counts that as a figure missed.
+void fail(const std::string& why);
+
 /// Whether every figure reported so far has reached what it must.
 bool allReached();
 
