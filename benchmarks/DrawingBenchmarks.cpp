@@ -49,6 +49,11 @@ void compareMovingWithStill(const BenchScene& scene, Screen& screen, const Setti
         }
         screen.commit();
     };
+    const offscreen::Picture still = screen.picture();
+    moveAndDraw();
+    if (screen.picture().pixels() == still.pixels())
+        fail("the cubes that were moved do not show where they were moved to");
+
     const Comparison comparison = compare(
         settings.rounds, [&] { return timeOf(moveAndDraw); },
         [&] { return timeOf([&] { screen.frame(); }); });
