@@ -31,25 +31,8 @@ struct EventBase::State {
     /// The handler to call for `type`. There is none while there is no manager.
     std::shared_ptr<Handler> handlerFor(const EventType& type) const {
         const std::lock_guard lock(mutex);
-        return manager ? handlerOf(type) : nullptr;
-    }
-
-    /// The handler for `type`, and whether there is one for every type, under one hold of the lock.
-    std::pair<std::shared_ptr<Handler>, bool> handlerAndAnyFor(const EventType& type) const {
-        const std::lock_guard lock(mutex);
-        if (!manager)
-            return {nullptr, false};
-        return {handlerOf(type), handlers.count(anyType()) != 0};
-    }
-
-    std::shared_ptr<Handler> handlerOf(const EventType& type) const {
         const auto found = handlers.find(type);
-        return found != handlers.end() ? found->second : nullptr;
-    }
-
-    static const EventType& anyType() {
-        static const EventType any(names::any);
-        return any;
+        return manager && found != handlers.end() ? found->second : nullptr;
     }
 
     mutable std::mutex mutex;
@@ -87,10 +70,11 @@ EventBase::~EventBase() {
 }
 
 void EventBase::handleEvent(Event event) {
+    const EventType anyType(names::any);
     const std::shared_ptr<State> state = state_;
-    const auto [handler, hasAnyHandler] = state->handlerAndAnyFor(event.type());
+    const auto handler = state->handlerFor(event.type());
 
-    if (!hasAnyHandler) {
+    if (!state->handlerFor(anyType)) {
         if (handler)
             (*handler)(std::move(event));
         return;
@@ -99,7 +83,7 @@ void EventBase::handleEvent(Event event) {
     if (handler)
         (*handler)(event);
     // Looked up afresh, because the first handler may have detached or destroyed this object.
-    if (const auto anyHandler = state->handlerFor(State::anyType()))
+    if (const auto anyHandler = state->handlerFor(anyType))
         (*anyHandler)(std::move(event));
 }
 
