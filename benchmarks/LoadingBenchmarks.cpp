@@ -144,7 +144,8 @@ struct Stages {
     double save = 0;
 };
 
-Stages showAndSave(const fs::path& file, const fs::path& copy) {
+/// Keeps the first frame in `picture`, unless that is empty.
+Stages showAndSave(const fs::path& file, const fs::path& copy, const fs::path& picture = {}) {
     Stages stages;
     const auto scene = newScene();
     stages.load = timeOf([&] {
@@ -156,6 +157,8 @@ Stages showAndSave(const fs::path& file, const fs::path& copy) {
         Screen screen(scene);
         stages.attach = timeOf([&] { screen.attach(); });
         stages.firstFrame = timeOf([&] { screen.showFirstFrame(); });
+        if (!picture.empty())
+            screen.picture().opaque().save(picture.string());
     }
     stages.save = timeOf([&] {
         const scene::SceneLock lock(*scene);
@@ -173,6 +176,10 @@ void compareSiblingCounts(const test::TemporaryFolder& folder, const Settings& s
     writeSiblingsDocument(few, fewSiblings);
 
     const offscreen::OffscreenContext context(frameWidth, frameHeight);
+    if (!settings.pictures.empty()) {
+        fs::create_directories(settings.pictures);
+        showAndSave(many, folder / "copy.dae", fs::path(settings.pictures) / "siblings.png");
+    }
     std::vector<Stages> manyStages;
     std::vector<Stages> fewStages;
     compare(
