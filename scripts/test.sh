@@ -10,7 +10,12 @@ if [[ $# -gt 0 && $1 != -* ]]; then
     shift
 fi
 
+options=(-DKESTRANE_BUILD_TESTS=ON)
+# The release build compiles the benchmarks too, so that they keep building; scripts/bench.sh runs
+# them.
+[[ $preset != release ]] || options+=(-DKESTRANE_BUILD_BENCHMARKS=ON)
+
 scripts/install-packages.sh build test
-cmake --preset "$preset" -DKESTRANE_BUILD_TESTS=ON
+cmake --preset "$preset" "${options[@]}"
 cmake --build --preset "$preset"
 ctest --preset "$preset" --parallel "$(nproc)" "$@"

@@ -150,9 +150,26 @@ TEST_F(Geometry, AnAddedStreamLastsUntilTheTopologyIsUpdated) {
         draw(geometry);
         EXPECT_THAT(lowerRight(), IsGrey(1));
         EXPECT_THAT(upperLeft(), IsGrey(1));
-        EXPECT_EQ(countGLNames(glIsBuffer), buffersBefore + 4);
+        // Positions and normals for each primitive, and the second one's indices, which every
+        // input shares.
+        EXPECT_EQ(countGLNames(glIsBuffer), buffersBefore + 5);
     }
     EXPECT_EQ(countGLNames(glIsBuffer), buffersBefore);
+}
+
+TEST_F(Geometry, AnAddedStreamFollowsTheIndicesThatEveryInputShares) {
+    const auto mesh = makeQuad("m");
+    RenderGeometryVBO geometry(mesh);
+    // Red at the bottom right corner only, and a stream that is one colour short.
+    geometry.addAttributeStream(
+        makeInput(Semantic::Color, 3, {0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 1}, 0));
+    draw(geometry);
+    EXPECT_THAT(pixelAt(62, 1), IsColour(1, 0, 0, 0.1f));
+    EXPECT_THAT(pixelAt(1, 62), IsColour(0, 0, 1, 0.1f));
+
+    CapturedStream console;
+    geometry.addAttributeStream(makeInput(Semantic::Color, 3, {1, 0, 0, 1, 0, 0, 1, 0, 0}, 0));
+    EXPECT_THAT(console.take(), HasSubstr("index 3 lies past its stream"));
 }
 
 TEST(GenericGeometry, RunsEveryCommandForAnyPrimitive) {

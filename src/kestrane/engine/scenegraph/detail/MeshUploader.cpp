@@ -33,6 +33,13 @@ int vertexOffsetOf(const IMeshPrimitive& primitive) {
     return StreamMapping::noOffset;
 }
 
+/// Tangents are made for each corner, so a primitive that may need them is de-indexed.
+bool mayNeedTangents(const std::map<Semantic, StreamMapping>& inputs) {
+    const auto has = [&](Semantic semantic) { return inputs.count(semantic) != 0; };
+    return has(Semantic::Normal) && has(Semantic::TexCoord0) &&
+           !(has(Semantic::Tangent) && has(Semantic::Bitangent));
+}
+
 void addMissingTangents(Attributes& attributes) {
     const auto has = [&](Semantic semantic) { return attributes.count(semantic) != 0; };
     if (has(Semantic::Tangent) && has(Semantic::Bitangent))
@@ -71,9 +78,13 @@ VertexBatch MeshUploader::upload(const IMeshPrimitive& primitive) {
         return {};
 
     const Inputs inputs = inputsOf(primitive);
+    // Where every input reads the same index, the streams can be drawn as they are, through an
+    // element buffer. That draws the same triangles, and GL shades each shared vertex only once.
+    const bool indexed =
+        isTriangles && primitive.getIndexStreamStride() == 1 && !mayNeedTangents(inputs);
     Attributes attributes;
     for (const auto& [semantic, input] : inputs) {
-        if (auto values = deindex(primitive, input))
+        if (auto values = indexed ? indexedWhole(primitive, input) : deindex(primitive, input))
             attributes[semantic] = std::move(*values);
     }
     if (attributes.count(Semantic::Position) == 0) {
@@ -84,7 +95,9 @@ VertexBatch MeshUploader::upload(const IMeshPrimitive& primitive) {
     if (isTriangles)
         addMissingTangents(attributes);
 
-    VertexBatch batch = isTriangles ? startTriangles(primitive) : startPolygons(primitive);
+    VertexBatch batch = indexed       ? startIndexedTriangles(primitive)
+                        : isTriangles ? startTriangles(primitive)
+                                      : startPolygons(primitive);
     for (auto& [semantic, attribute] : attributes)
         batch.setAttribute(*VertexArray::of(semantic), attribute.size,
                            std::exchange(attribute.values, {}));
@@ -114,6 +127,15 @@ VertexBatch MeshUploader::startTriangles(const IMeshPrimitive& primitive) {
         std::min<std::size_t>(primitive.getCount(), cornerCount(primitive) / 3);
     triangleCount_ += count;
     return VertexBatch(GL_TRIANGLES, 3 * count);
+}
+
+VertexBatch MeshUploader::startIndexedTriangles(const IMeshPrimitive& primitive) {
+    const std::size_t count =
+        std::min<std::size_t>(primitive.getCount(), cornerCount(primitive) / 3);
+    triangleCount_ += count;
+    const std::vector<unsigned>& indices = primitive.getIndexStream();
+    return VertexBatch(std::vector<GLuint>(indices.begin(), indices.begin() + 3 * count),
+                       VertexBatch::Triangles::list);
 }
 
 VertexBatch MeshUploader::startPolygons(const IMeshPrimitive& primitive) {
@@ -172,7 +194,9 @@ void MeshUploader::addAttribute(VertexBatch& batch, const IMeshPrimitive& primit
         return;
     if (input.offset == StreamMapping::noOffset)
         input.offset = vertexOffsetOf(primitive);
-    if (const auto attribute = deindex(primitive, input))
+    const auto attribute =
+        batch.isIndexedList() ? indexedWhole(primitive, input) : deindex(primitive, input);
+    if (attribute)
         batch.setAttribute(*array, attribute->size, attribute->values);
 }
 
@@ -198,15 +222,41 @@ bool MeshUploader::coversPoints(const StreamMapping& input, std::size_t count) c
     return true;
 }
 
-std::optional<VertexValues> MeshUploader::deindex(const IMeshPrimitive& primitive,
-                                                  const StreamMapping& input) const {
+bool MeshUploader::hasIndicesFor(const IMeshPrimitive& primitive,
+                                 const StreamMapping& input) const {
     if (!hasUsableStream(input))
-        return std::nullopt;
-    const std::size_t stride = primitive.getIndexStreamStride();
-    if (input.offset < 0 || static_cast<std::size_t>(input.offset) >= stride) {
+        return false;
+    if (input.offset < 0 ||
+        static_cast<std::size_t>(input.offset) >= primitive.getIndexStreamStride()) {
         warnOfInput(input, "the primitive has no indices for it");
+        return false;
+    }
+    return true;
+}
+
+std::optional<VertexValues> MeshUploader::indexedWhole(const IMeshPrimitive& primitive,
+                                                       const StreamMapping& input) const {
+    if (!hasIndicesFor(primitive, input))
+        return std::nullopt;
+    const std::vector<unsigned>& indices = primitive.getIndexStream();
+    const std::size_t available = elementCount(*input.stream);
+    const std::size_t corners = cornerCount(primitive);
+    const auto past = std::find_if(indices.begin(), indices.begin() + corners,
+                                   [&](unsigned index) { return index >= available; });
+    if (past != indices.begin() + corners) {
+        warnOfInput(input, "index " + std::to_string(*past) + " lies past its stream");
         return std::nullopt;
     }
+    const auto& data = input.stream->data;
+    return VertexValues{{data.begin(), data.begin() + available * input.stream->stride},
+                        input.stream->stride};
+}
+
+std::optional<VertexValues> MeshUploader::deindex(const IMeshPrimitive& primitive,
+                                                  const StreamMapping& input) const {
+    if (!hasIndicesFor(primitive, input))
+        return std::nullopt;
+    const std::size_t stride = primitive.getIndexStreamStride();
 
     const std::vector<unsigned>& indices = primitive.getIndexStream();
     const float* elements = input.stream->data.data();

@@ -38,11 +38,18 @@ private:
 
     Inputs inputsOf(const scene::IMeshPrimitive& primitive) const;
     VertexBatch startTriangles(const scene::IMeshPrimitive& primitive);
+    VertexBatch startIndexedTriangles(const scene::IMeshPrimitive& primitive);
     VertexBatch startPolygons(const scene::IMeshPrimitive& primitive);
     bool hasUsableStream(const scene::StreamMapping& input) const;
     bool coversPoints(const scene::StreamMapping& input, std::size_t count) const;
+    bool hasIndicesFor(const scene::IMeshPrimitive& primitive,
+                       const scene::StreamMapping& input) const;
+    /// One value for each corner of the primitive.
     std::optional<VertexValues> deindex(const scene::IMeshPrimitive& primitive,
                                         const scene::StreamMapping& input) const;
+    /// The stream as it stands, once each index of the primitive is known to lie within it.
+    std::optional<VertexValues> indexedWhole(const scene::IMeshPrimitive& primitive,
+                                             const scene::StreamMapping& input) const;
     void warn(const std::string& what, const std::string& why) const;
     void warnOfInput(const scene::StreamMapping& input, const std::string& why) const;
 

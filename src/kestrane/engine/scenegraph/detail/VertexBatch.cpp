@@ -48,8 +48,8 @@ bool VertexArray::takesSize(int size) const {
 VertexBatch::VertexBatch(GLenum mode, std::size_t count)
     : mode_(mode), count_(static_cast<GLsizei>(count)) {}
 
-VertexBatch::VertexBatch(const std::vector<GLuint>& indices)
-    : count_(static_cast<GLsizei>(indices.size())),
+VertexBatch::VertexBatch(const std::vector<GLuint>& indices, Triangles kind)
+    : kind_(kind), count_(static_cast<GLsizei>(indices.size())),
       indices_(upload(GL_ELEMENT_ARRAY_BUFFER, indices)) {}
 
 void VertexBatch::setAttribute(VertexArray array, int size, const std::vector<float>& values) {
@@ -81,7 +81,7 @@ void VertexBatch::drawPatches() const {
     if (isEmpty() || mode_ != GL_TRIANGLES)
         return;
     glPatchParameteri(GL_PATCH_VERTICES, verticesPerPatch);
-    if (indices_) {
+    if (kind_ == Triangles::fans) {
         drawAs(GL_PATCHES, true);
     } else {
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

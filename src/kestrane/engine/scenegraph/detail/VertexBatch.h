@@ -35,10 +35,17 @@ public:
     /// Draws the first `count` vertices as GL_TRIANGLES or GL_POINTS.
     VertexBatch(GLenum mode, std::size_t count);
 
+    /// Where the triangles of an element buffer come from. Drawn as patches, those of a triangle
+    /// list are outlined, as they are when drawn from arrays, and the fans of polygons are not.
+    enum class Triangles { list, fans };
+
     /// Draws the triangles that `indices` lists.
-    explicit VertexBatch(const std::vector<GLuint>& indices);
+    explicit VertexBatch(const std::vector<GLuint>& indices, Triangles kind = Triangles::fans);
 
     bool isEmpty() const { return count_ == 0; }
+
+    /// Whether the attributes are the mesh's streams as they stand, which `indices` index.
+    bool isIndexedList() const { return indices_ && kind_ == Triangles::list; }
 
     /// Each of these uploads `size` values for each vertex, in place of the array's earlier ones.
     void setAttribute(VertexArray array, int size, const std::vector<float>& values);
@@ -63,6 +70,7 @@ private:
     void drawAs(GLenum mode, bool withColours) const;
 
     GLenum mode_ = GL_TRIANGLES;
+    Triangles kind_ = Triangles::list;
     GLsizei count_ = 0;
     bool usesTextureUnits_ = false;
     resource::GLBuffer indices_;
