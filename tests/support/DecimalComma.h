@@ -11,21 +11,26 @@
 
 namespace kestrane::test {
 
-/// While it lives, the process's C and C++ locales are German ones, which write a decimal comma.
+/// While it lives, the process writes numbers with a decimal comma: its C locale is a German one,
+/// and the global C++ locale has the same punctuation.
 ///
 /// Debian has the definitions of locales but compiles none beyond C, so the first use compiles one
 /// into a folder of its own.
 class DecimalComma {
 public:
-    DecimalComma() {
+    DecimalComma() : previousC_(std::setlocale(LC_ALL, nullptr)) {
         if (const char* path = std::getenv(searchPath))
             previousPath_ = path;
         setenv(searchPath, compiledLocales().path().c_str(), 1);
-        previous_ = std::locale::global(std::locale(name));
+        // A C++ locale made by name would keep a little of glibc's memory for good.
+        previous_ = std::locale::global(std::locale(std::locale::classic(), new Punctuation));
+        if (!std::setlocale(LC_ALL, name))
+            throw std::runtime_error(std::string("no locale ") + name);
     }
 
     ~DecimalComma() {
         std::locale::global(previous_);
+        std::setlocale(LC_ALL, previousC_.c_str());
         if (previousPath_)
             setenv(searchPath, previousPath_->c_str(), 1);
         else
@@ -49,6 +54,13 @@ private:
         return folder;
     }
 
+    struct Punctuation : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+
+    const std::string previousC_;
     std::locale previous_;
     std::optional<std::string> previousPath_;
 };
