@@ -194,6 +194,19 @@ TEST_P(Camera, OrbitsTheSelectionEvenFromARig) {
     EXPECT_GT(centrePixel().r, 50);
 }
 
+TEST_P(Camera, OrbitsTheLastSelectionOnceTheSceneHasForgottenIt) {
+    install<CameraOrbitMode>();
+    select("cube");
+    // A visit to another scene takes the selection and the camera away.
+    makeScene(events)->addSceneController(logic);
+    sceneManager->addSceneController(logic);
+    lookThrough("eye");
+    EXPECT_FALSE(handler->getSelectedNode());
+
+    dragBy(20, 0, mouse::Left);
+    EXPECT_THAT(travel(), IsNear(Vector3f(centre + 10 * turnedLeft(0.2f).col(2) - start)));
+}
+
 TEST_P(Camera, PansShiftThePivotUntilAnotherNodeIsSelected) {
     install<CameraOrbitMode>();
     select("cube");

@@ -2,6 +2,7 @@
 
 #include <kestrane/engine/logic/TranslationGizmo.h>
 #include <kestrane/engine/scenegraph/RenderNode.h>
+#include <support/DecimalComma.h>
 #include <support/IsNear.h>
 
 #include <functional>
@@ -122,17 +123,46 @@ TEST_F(Gizmos, AClickWithinOneFrameIsNotLostToTheHoverThatFollowsIt) {
 
 // What is announced
 
-TEST_F(Gizmos, TheReleaseAnnouncesTheSumOfTheSteps) {
+TEST_F(Gizmos, TheReleaseAnnouncesTheSumOfTheStepsWithDecimalPointsInAnyLocale) {
     showWith("translation");
     press(centre);
-    handler()->addObjectTranslation({1, -2, 0});
-    handler()->addObjectTranslation({0.5f, 0, 0.25f});
-    handler()->addObjectRotation(Eigen::Matrix3f{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}});
-    handler()->addObjectRotation(Eigen::Matrix3f{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}});
-    release();
+    {
+        const DecimalComma german;
+        handler()->addObjectTranslation({1, -2, 0});
+        handler()->addObjectTranslation({0.5f, 0, 0.25f});
+        handler()->addObjectRotation(Eigen::Matrix3f{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}});
+        handler()->addObjectRotation(Eigen::Matrix3f{{1, 0, 0}, {0, 0, -0.5f}, {0, 2, 0}});
+        release();
+    }
 
     EXPECT_THAT(heard(names::translationAction), ElementsAre("box, 1.5   -2 0.25"));
-    EXPECT_THAT(heard(names::rotationAction), ElementsAre("box,0 1 0 0 0 1 1 0 0 "));
+    EXPECT_THAT(heard(names::rotationAction), ElementsAre("box,0 1 0 0 0 2 0.5 0 0 "));
+}
+
+TEST_F(Gizmos, ThePointersLastMoveCountsInFullAndInTheAxesThatWereShown) {
+    // The box's own x axis is the world's y, across the pointer's way.
+    box->rotate(Eigen::AngleAxisf(EIGEN_PI / 2, Vector3f::UnitZ()).toRotationMatrix());
+    showWith("translation");
+
+    for (const bool axesChange : {false, true}) {
+        SCOPED_TRACE(axesChange);
+        press(onXArrow);
+        // Neither the release nor the change waits for the scene's update to take the move in.
+        const Vector2i end = onXArrow + oneRight;
+        logic->MouseMove(end.x(), end.y(), keyboard::NoModifier);
+        if (axesChange) {
+            events->triggerEvent(names::setManipulatorMode, core::event::arguments::object);
+            settle();
+        }
+        logic->MouseButtonUp(mouse::Left, end.x(), end.y(), keyboard::NoModifier);
+        catchUp();
+        EXPECT_THAT(boxInWorld().translation(), IsNear(Vector3f(1, 0, 0)));
+
+        undo();
+        EXPECT_THAT(boxInWorld().translation(), IsNear(Vector3f(0, 0, 0)));
+        raise(names::setManipulatorMode, "world");
+    }
+    EXPECT_EQ(heard(names::translationAction).size(), 2u);
 }
 
 TEST_F(Gizmos, ADragThatEndsWhereItBeganAnnouncesNothing) {

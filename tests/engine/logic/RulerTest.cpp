@@ -1,6 +1,7 @@
 #include <engine/logic/GizmoTest.h>
 
 #include <kestrane/core/utils/NumberText.h>
+#include <support/DecimalComma.h>
 
 namespace kestrane::test {
 namespace {
@@ -82,15 +83,13 @@ TEST_F(Ruler, ForgetsItsMeasurementForAnotherToolOrAnotherScene) {
 }
 
 TEST_F(Ruler, WritesADecimalPointInAnyLocale) {
-    struct DecimalComma : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-    };
     showWith("ruler");
-    const std::locale previous = std::locale::global({std::locale(), new DecimalComma});
-    answer("ruler", "0 0 0");
-    answer("rulerMove", "2.5 0 0");
-    std::locale::global(previous);
-
+    {
+        const DecimalComma german;
+        ASSERT_EQ(std::to_string(0.5).substr(0, 2), "0,");
+        answer("ruler", "0 0 0");
+        answer("rulerMove", "2.5 0 0");
+    }
     EXPECT_THAT(heard(names::measurementDistance), ElementsAre("2.5"));
 }
 

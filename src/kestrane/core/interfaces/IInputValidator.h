@@ -15,7 +15,8 @@ namespace kestrane::core::interfaces {
 class KESTRANE_CORE_API IInputValidator {
 public:
     /// True keeps one step of a drag, given in the node's own frame, from reaching the node.
-    /// Scene-update thread. Mouse input waits meanwhile.
+    /// Scene-update thread. Mouse input waits meanwhile. The step of a move that came just before
+    /// the release may be asked about after manipulationFinished().
     virtual bool vetoRotation(std::string nodeID, Eigen::Matrix3f rotation) = 0;
     virtual bool vetoTranslation(std::string nodeID, Eigen::Vector3f translation) = 0;
 

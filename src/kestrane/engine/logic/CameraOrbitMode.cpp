@@ -47,7 +47,13 @@ void CameraOrbitMode::followSelection() {
     if (auto selected = handler->getSelectedNode(); selected != target_) {
         target_ = std::move(selected);
         pivotOffset_.setZero();
+        refreshCentre();
     }
+}
+
+void CameraOrbitMode::refreshCentre() {
+    if (target_)
+        centre_ = target_->getBVCenter();
 }
 
 void CameraOrbitMode::translate(float x, float y, float z, float speed) {
@@ -80,6 +86,7 @@ void CameraOrbitMode::rotate(float x, float y, float, float speed) {
     const Eigen::Vector3f start = node->getTranslation();
     const Eigen::Matrix4f startRotation = node->getRotation();
     const Eigen::Vector3f upInOwnAxes = startRotation.row(static_cast<int>(upAxis)).head<3>();
+    refreshCentre();
     const Eigen::Quaternionf turn = Eigen::AngleAxisf(y * speed, upInOwnAxes) *
                                     Eigen::AngleAxisf(x * speed, Eigen::Vector3f::UnitX());
     const Eigen::Vector3f centre = detail::worldToParentOf(*node) * pivot(upAxis);
@@ -95,7 +102,7 @@ void CameraOrbitMode::rotate(float x, float y, float, float speed) {
 }
 
 Eigen::Vector3f CameraOrbitMode::pivot(scene::UpAxis upAxis) const {
-    Eigen::Vector3f result = target_ ? target_->getBVCenter() : Eigen::Vector3f(0, 0, 0);
+    Eigen::Vector3f result = centre_;
     result[upAxis == scene::UpAxis::X ? 1 : 0] += pivotOffset_.x();
     result[static_cast<int>(upAxis)] += pivotOffset_.y();
     return result;

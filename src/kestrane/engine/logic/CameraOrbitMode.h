@@ -4,8 +4,8 @@
 
 namespace kestrane::engine::logic {
 
-/// Circles a pivot: the centre of the selected node, shifted by the pans since it was selected.
-/// With Control, the mouse turns, pans and zooms.
+/// Circles a pivot: the centre of the selected node, or of the last one, shifted by the pans since
+/// it was selected. With Control, the mouse turns, pans and zooms.
 class KESTRANE_ENGINE_API CameraOrbitMode : public CameraModeBase {
 public:
     /// The new actions need Control, even in presentation mode.
@@ -33,6 +33,7 @@ protected:
 
 private:
     void followSelection();
+    void refreshCentre();
     Eigen::Vector3f pivot(scene::UpAxis upAxis) const;
     bool isTooClose(const boost::shared_ptr<scene::Node>& cameraNode) const;
 
@@ -41,6 +42,9 @@ private:
 
     // These belong to the scene-update thread.
     boost::shared_ptr<scene::Node> target_;
+
+    /// Of the target, or of the last one once there is none.
+    Eigen::Vector3f centre_{0, 0, 0};
     Eigen::Vector3f pivotOffset_{0, 0, 0};
 };
 

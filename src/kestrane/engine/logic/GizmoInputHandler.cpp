@@ -111,6 +111,8 @@ void GizmoInputHandler::attach() {
         // What was dragged so far belongs to the old scene, and is not to be undone in this one.
         const std::lock_guard lock(dragMutex_);
         haltDrag();
+        pending_ = {};
+        pendingNode_.reset();
         total_ = {};
     }
     pressUnanswered_ = false;
@@ -187,6 +189,9 @@ void GizmoInputHandler::handleSetManipulator(Event event) {
 
 void GizmoInputHandler::handleSetManipulatorMode(Event event) {
     const bool isLocal = event.data().getArg(1) == arguments::object;
+    const std::lock_guard lock(dragMutex_);
+    // The pointer moved along the axes that were shown.
+    followPointer();
     coordinateSystem_ = isLocal ? IManipulator::Local : IManipulator::World;
     if (IManipulator* const tool = activeTool_)
         tool->setCoordinateSystem(coordinateSystem_);
@@ -288,6 +293,7 @@ bool GizmoInputHandler::mouseActionDone(Vector2i, Vector2i) {
     pressed_ = false;
     if (!draggedTool_)
         return false;
+    followPointer();
     std::exchange(draggedTool_, nullptr)->stop();
     announceDrag();
     if (beginning_)
@@ -392,8 +398,17 @@ void GizmoInputHandler::announceBeginning() {
 
 void GizmoInputHandler::haltDrag() {
     const std::lock_guard lock(dragMutex_);
+    followPointer();
     if (draggedTool_)
         draggedTool_->stop();
+}
+
+bool GizmoInputHandler::followPointer() {
+    if (!std::exchange(moved_, false) || !draggedTool_)
+        return false;
+    const Eigen::Vector2f pointer = mousePosition_.cast<float>();
+    draggedTool_->update(pointer.x(), pointer.y(), 0);
+    return true;
 }
 
 bool GizmoInputHandler::update(boost::posix_time::time_duration) {
@@ -401,40 +416,45 @@ bool GizmoInputHandler::update(boost::posix_time::time_duration) {
     if (!logicManager)
         return false;
     bool changed = toolChanged_.exchange(false);
-    if (const auto node = selectedNode_.get())
-        changed |= applyDrag(*node);
+    changed |= applyDrag();
     changed |= followSelection(*logicManager);
     return changed;
 }
 
-bool GizmoInputHandler::applyDrag(scene::Node& node) {
+bool GizmoInputHandler::applyDrag() {
     const auto validator = validator_.get();
     const std::lock_guard lock(dragMutex_);
-    const bool moved = std::exchange(moved_, false) && draggedTool_;
-    if (moved) {
-        const Eigen::Vector2f pointer = mousePosition_.cast<float>();
-        draggedTool_->update(pointer.x(), pointer.y(), 0);
-    }
-
+    const bool moved = selectedNode_.get() && followPointer();
     const Motion step = std::exchange(pending_, {});
-    if (step.rotates() && !(validator && validator->vetoRotation(node.getID(), step.rotation)))
-        node.rotate(step.rotation);
+    const auto node = std::exchange(pendingNode_, nullptr);
+    if (!node)
+        return moved;
+    if (step.rotates() && !(validator && validator->vetoRotation(node->getID(), step.rotation)))
+        node->rotate(step.rotation);
     if (step.translates() &&
-        !(validator && validator->vetoTranslation(node.getID(), step.translation)))
-        node.move(step.translation);
+        !(validator && validator->vetoTranslation(node->getID(), step.translation)))
+        node->move(step.translation);
     return moved || step.rotates() || step.translates();
 }
 
 void GizmoInputHandler::addObjectTranslation(Eigen::Vector3f translation) {
     const std::lock_guard lock(dragMutex_);
+    notePendingNode();
     pending_.translation += translation;
     total_.translation += translation;
 }
 
 void GizmoInputHandler::addObjectRotation(Eigen::Matrix3f rotation) {
     const std::lock_guard lock(dragMutex_);
+    notePendingNode();
     pending_.rotation *= rotation;
     total_.rotation *= rotation;
+}
+
+void GizmoInputHandler::notePendingNode() {
+    // A step that is reported outside update() may be applied after the selection has changed.
+    if (!pendingNode_)
+        pendingNode_ = selectedNode_.get();
 }
 
 void GizmoInputHandler::announceDrag() {

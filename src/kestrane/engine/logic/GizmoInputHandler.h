@@ -132,7 +132,12 @@ private:
 
     /// Lets the drag go no further. The release still announces what it has done so far.
     void haltDrag();
-    bool applyDrag(scene::Node& node);
+
+    /// Has the dragged tool take in the pointer's last move, if it has not yet. True if it did.
+    /// Called with the drag mutex held, before anything that would change what the move means.
+    bool followPointer();
+    bool applyDrag();
+    void notePendingNode();
     void announceDrag();
 
     const std::string name_;
@@ -166,6 +171,8 @@ private:
     /// Set while the validator is being told that a drag has begun.
     bool beginning_ = false;
     Motion pending_;
+    /// The node that was selected when the first of the pending steps came.
+    boost::shared_ptr<scene::Node> pendingNode_;
     Motion total_;
 };
 
