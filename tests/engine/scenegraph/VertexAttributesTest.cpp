@@ -1,5 +1,9 @@
+#include <support/GLNames.h>
 #include <support/LogTail.h>
 #include <support/RenderTest.h>
+
+#include <array>
+#include <functional>
 
 namespace kestrane::engine::scenegraph {
 namespace {
@@ -103,14 +107,21 @@ protected:
         knee->setSID("knee-sid");
     }
 
-    /// Each joint is bound where it stands now. The lists are for the lower and the upper edge.
-    boost::shared_ptr<scene::Skin> makeSkin(const std::vector<std::string>& joints,
-                                            const Influences& lower, const Influences& upper) {
-        // The vertex index comes second, after one that would pick the wrong weights.
-        const auto mesh = makeMesh("mesh" + std::to_string(++meshes_), quadVertices());
+    /// A square whose vertex index comes second, after one that would pick the wrong weights.
+    boost::shared_ptr<scene::Mesh> makeSkinMesh(float halfSize = 1) {
+        const auto mesh = makeMesh("mesh" + std::to_string(++meshes_), quadVertices(halfSize));
         addTriangles(mesh, {0, 0, 0, 1, 0, 2, 0, 0, 0, 2, 0, 3},
                      {makeInput(Semantic::Color, 3, {1, 1, 1}, 0), vertexInput(1)});
+        sceneManager->getGeometryManager()->addGeometry(mesh);
+        return mesh;
+    }
 
+    /// Each joint is bound where it stands now. The lists are for the lower and the upper edge.
+    boost::shared_ptr<scene::Skin> makeSkin(const std::vector<std::string>& joints,
+                                            const Influences& lower, const Influences& upper,
+                                            boost::shared_ptr<scene::Mesh> mesh = {}) {
+        if (!mesh)
+            mesh = makeSkinMesh();
         const auto names = makeStream("names", 1, {});
         names->names = joints;
         names->count = static_cast<int>(joints.size());
@@ -141,18 +152,36 @@ protected:
         return skin;
     }
 
-    void addSkinned(const std::vector<boost::shared_ptr<scene::Skin>>& skins) {
-        const auto node = makeNode("skinned" + std::to_string(meshes_));
-        for (const auto& skin : skins) {
-            const auto controller = boost::make_shared<scene::Controller>("controller", "");
-            controller->setSkin(skin);
+    static boost::shared_ptr<scene::Controller> controllerOf(boost::shared_ptr<scene::Skin> skin) {
+        const auto controller = boost::make_shared<scene::Controller>("controller", "");
+        controller->setSkin(std::move(skin));
+        return controller;
+    }
+
+    boost::shared_ptr<scene::Node>
+    addSkinned(const std::vector<boost::shared_ptr<scene::Skin>>& skins) {
+        std::vector<boost::shared_ptr<scene::Controller>> controllers;
+        for (const auto& skin : skins)
+            controllers.push_back(controllerOf(skin));
+        return addControlled(controllers);
+    }
+
+    boost::shared_ptr<scene::Node>
+    addControlled(const std::vector<boost::shared_ptr<scene::Controller>>& controllers) {
+        const auto node = makeNode("skinned" + std::to_string(++nodes_));
+        for (const auto& controller : controllers) {
             node->addInstanceController(boost::make_shared<scene::InstanceController>(
                 boost::make_shared<scene::InstanceGeometry>(
-                    skin->getSourceGeometry(),
+                    controller->getSourceGeometry(),
                     scene::InstanceGeometry::MaterialMap{{surfaceSymbol, material_}}),
                 controller));
         }
         root->addNode(node);
+        return node;
+    }
+
+    boost::shared_ptr<IRenderGeometry> drawnBy(const boost::shared_ptr<scene::Node>& node) {
+        return graph->getRenderNodeById(node->getID())->getGeometryAt(0);
     }
 
     static Eigen::Matrix4f shift(float x) {
@@ -164,6 +193,7 @@ protected:
 
 private:
     int meshes_ = 0;
+    int nodes_ = 0;
     boost::shared_ptr<scene::Material> material_ = addEffect("skin", R"(
         float4x4 wvp : WorldViewProjection;
         float4x4 joints[8] : JOINTS;
@@ -219,6 +249,107 @@ TEST_F(Skinning, EachControllerOfANodeKeepsItsOwnJointsAndBindShape) {
     EXPECT_THAT(colourAt(-2, 0), IsColour(1, 0, 0));
     EXPECT_THAT(colourAt(2, 2), IsColour(0, 1, 0));
     EXPECT_THAT(colourAt(2, 0), IsGrey(0));
+}
+
+TEST_F(Skinning, TwoSkinsOfOneMeshOnTwoNodesKeepTheirOwnWeights) {
+    const auto mesh = makeSkinMesh();
+    const auto first = makeSkin({"hip"}, {{0, 1}}, {{0, 1}}, mesh);
+    const auto second = makeSkin({"knee-sid"}, {{0, 0}, {0, 1}}, {{0, 0}, {0, 1}}, mesh);
+    first->setBindShapeMatrix(shift(-2));
+    second->setBindShapeMatrix(shift(2));
+    const auto hipBound = addSkinned({first});
+    const auto kneeBound = addSkinned({second});
+    root->addNode(
+        makeShape("plain", mesh, addMaterial(*sceneManager, "blue", "0 0 1 1"), {0, -3, 0}));
+    // Picking sees a skinned mesh in its bind pose, so the nearer one is found.
+    kneeBound->setTranslation({0, 0, 1});
+    show();
+    for (const auto& [y, id] : {std::pair(0.0f, kneeBound->getID()), {-3.0f, "plain"}}) {
+        layout->pickScene(pixelOf(0, y).x(), pixelOf(0, y).y(), "selection");
+        draw();
+        const auto picks = heard(core::event::names::objectPicked);
+        ASSERT_FALSE(picks.empty());
+        EXPECT_EQ(core::event::EventData(picks.back()).getArg(1), id);
+    }
+
+    knee->setTranslation({0, 3, 0});
+    commit();
+    EXPECT_THAT(colourAt(-2, 0), IsColour(1, 0, 0));
+    EXPECT_THAT(colourAt(2, 2), IsColour(0, 1, 0));
+    EXPECT_THAT(colourAt(2, 0), IsGrey(0));
+    EXPECT_THAT(colourAt(0, -3), IsColour(0, 0, 1));
+}
+
+TEST_F(Skinning, NodesOfOneControllerShareItsStreamsThroughAChangeOfTheMesh) {
+    const auto mesh = makeSkinMesh();
+    const auto shared = controllerOf(makeSkin({"hip"}, {{0, 1}}, {{0, 1}}, mesh));
+    const auto other = makeSkin({"knee-sid"}, {{0, 0}, {0, 1}}, {{0, 0}, {0, 1}}, mesh);
+    shared->getSkin()->setBindShapeMatrix(shift(-2));
+    other->setBindShapeMatrix(shift(2));
+    const std::array nodes{addControlled({shared}), addControlled({shared}), addSkinned({other})};
+    const auto plain = makeShape("plain", mesh, {}, {0, -3, 0});
+    root->addNode(plain);
+    show();
+    knee->setTranslation({0, 3, 0});
+    commit();
+
+    const auto expectOneGeometryForEachController = [&] {
+        EXPECT_EQ(drawnBy(nodes[0]), drawnBy(nodes[1]));
+        EXPECT_NE(drawnBy(nodes[0]), drawnBy(nodes[2]));
+        EXPECT_NE(drawnBy(nodes[0]), drawnBy(plain));
+        EXPECT_NE(drawnBy(nodes[2]), drawnBy(plain));
+    };
+    expectOneGeometryForEachController();
+    const auto before = drawnBy(nodes[2]);
+
+    mesh->setVertices(quadVertices(1.5f));
+    commit();
+    expectOneGeometryForEachController();
+    EXPECT_NE(drawnBy(nodes[2]), before);
+    EXPECT_THAT(colourAt(-3.3f, 0), IsColour(1, 0, 0));
+    EXPECT_THAT(colourAt(3.3f, 3.3f), IsColour(0, 1, 0));
+    EXPECT_THAT(colourAt(3.3f, 0.3f), IsGrey(0));
+    EXPECT_THAT(heard(core::event::names::displayMessageAt),
+                testing::ElementsAre("Geometry Topology updated, 10, 10"));
+}
+
+TEST_F(Skinning, LeaksNoBuffersAndFreesASkinThatNothingShows) {
+    const auto mesh = makeSkinMesh();
+    const auto shared = controllerOf(makeSkin({"hip"}, {{0, 1}}, {{0, 1}}, mesh));
+    addControlled({shared});
+    const auto again = addControlled({shared});
+    auto alone = addSkinned({makeSkin({"knee-sid"}, {{0, 1}}, {{0, 1}}, mesh)});
+    root->addNode(makeShape("plain", mesh));
+    show();
+
+    const auto buffersAfter = [&](const std::function<void()>& change) {
+        change();
+        commit();
+        draw();
+        return countGLNames(glIsBuffer);
+    };
+    const std::vector<std::function<void()>> changes{
+        [&] { graph->attach(sceneManager); },
+        [&] { mesh->setVertices(quadVertices()); },
+        [&] {
+            root->removeNode(again);
+            commit();
+            root->addNode(again);
+        },
+    };
+    for (const auto& change : changes) {
+        const int buffers = buffersAfter(change);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(buffersAfter(change), buffers);
+    }
+
+    // Colours, positions and normals, and the two streams of the skin.
+    const int buffers = countGLNames(glIsBuffer);
+    EXPECT_EQ(buffersAfter([&] {
+                  root->removeNode(alone);
+                  alone.reset();
+              }),
+              buffers - 5);
 }
 
 TEST_F(Skinning, ASkinWhoseArraysDisagreeIsLoggedAndSkipped) {

@@ -33,6 +33,7 @@ namespace detail {
 class GeometryCache;
 class NodeIndex;
 class RendererList;
+class SkinBinder;
 class WorkQueue;
 } // namespace detail
 
@@ -201,6 +202,11 @@ private:
     boost::shared_ptr<RenderNode> makeEmptyRoot();
     void buildGeometries(const boost::shared_ptr<RenderNode>& node, const scene::Node& sceneNode);
     std::vector<std::string> materialIDsOf(const scene::InstanceGeometry& instance);
+
+    /// The source mesh of the instance with its skin's streams, shared by the nodes that place
+    /// the skin's joints alike. Empty if it has no skin, or none that fits the mesh.
+    boost::shared_ptr<IRenderGeometry> skinnedGeometryOf(const scene::InstanceController& instance,
+                                                         detail::SkinBinder& binder);
     boost::shared_ptr<RenderNode> mirrorOf(const boost::shared_ptr<scene::Node>& node);
     void followReturnedNodes();
     void addLight(const boost::shared_ptr<scene::Light>& light,

@@ -145,8 +145,6 @@ void RenderSceneGraph::buildGeometries(const NodePtr& node, const scene::Node& s
     auto controllers = sceneNode.getInstancedControllers();
     if (instances.empty() && controllers.empty())
         return;
-    for (const auto& controller : controllers)
-        instances.push_back(controller->getInstanceGeometry());
 
     // A mesh may have changed since the node's box was taken from it.
     node->setBoundingVolume(volumeFactory_->createBV(node->getSceneNode()));
@@ -191,19 +189,37 @@ void RenderSceneGraph::processNodeController(
     NodePtr node, std::vector<boost::shared_ptr<scene::InstanceController>> instances) {
     detail::SkinBinder binder([this](const std::string& name) { return findJoint(name); });
     for (const auto& instance : instances) {
-        const auto& controller = instance->getController();
-        if (!controller || !controller->getSkin())
-            continue;
-        const auto streams = binder.add(*controller->getSkin());
-        if (!streams) {
-            logger_ << "[WARN] Leaving out the skin of controller " + controller->getID() +
-                           ": its arrays do not agree.";
-        } else if (const auto geometry = geometries_->find(controller->getSourceGeometry())) {
-            geometry->addAttributeStream(streams->weights);
-            geometry->addAttributeStream(streams->joints);
-        }
+        const auto& shown = instance->getInstanceGeometry();
+        if (const auto skinned = shown ? skinnedGeometryOf(*instance, binder) : nullptr)
+            node->addGeometry(skinned, materialIDsOf(*shown));
+        else
+            processNodeGeometry(node, {shown});
     }
     binder.applyTo(*node);
+}
+
+boost::shared_ptr<IRenderGeometry>
+RenderSceneGraph::skinnedGeometryOf(const scene::InstanceController& instance,
+                                    detail::SkinBinder& binder) {
+    const auto& controller = instance.getController();
+    const auto skin = controller ? controller->getSkin() : nullptr;
+    if (!skin)
+        return nullptr;
+    const auto places = binder.add(*skin);
+    if (!places) {
+        logger_ << "[WARN] Leaving out the skin of controller " + controller->getID() +
+                       ": its arrays do not agree.";
+        return nullptr;
+    }
+
+    // The skin's influences follow the vertices of its own mesh, and of no other.
+    const auto& source = instance.getInstanceGeometry()->getGeometry();
+    if (!source || source != controller->getSourceGeometry())
+        return nullptr;
+    return geometries_->obtain(source, {controller, *places}, [&] {
+        const detail::SkinStreams streams = detail::SkinBinder::streamsOf(*skin, *places);
+        return std::vector{streams.weights, streams.joints};
+    });
 }
 
 // Lights and cameras

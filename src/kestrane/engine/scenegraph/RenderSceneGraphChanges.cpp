@@ -21,10 +21,13 @@ using NodePtr = boost::shared_ptr<RenderNode>;
 
 namespace {
 
-bool draws(const RenderNode& node, const boost::shared_ptr<IRenderGeometry>& geometry) {
+bool drawsAny(const RenderNode& node,
+              const std::vector<boost::shared_ptr<IRenderGeometry>>& geometries) {
     const auto drawables = node.getDrawables();
-    return std::any_of(drawables->begin(), drawables->end(),
-                       [&](const auto& drawable) { return drawable.geometry == geometry; });
+    return std::any_of(drawables->begin(), drawables->end(), [&](const auto& drawable) {
+        return std::find(geometries.begin(), geometries.end(), drawable.geometry) !=
+               geometries.end();
+    });
 }
 
 } // namespace
@@ -177,17 +180,21 @@ void RenderSceneGraph::changeLayer(const Event& event, void (RenderNode::*change
 }
 
 void RenderSceneGraph::processGeometryTopologyUpdate(boost::shared_ptr<IRenderGeometry> geometry) {
-    geometries_->forget(geometry);
+    // The skinned copies of a mesh change with it.
+    const auto changed = geometries_->forget(geometry);
+    geometry.reset();
     for (const NodePtr& node : nodes_->allNodes()) {
-        if (node->getSceneNode() && draws(*node, geometry)) {
+        if (node->getSceneNode() && drawsAny(*node, changed)) {
             node->clearGeometries();
             buildGeometries(node, *node->getSceneNode());
         }
     }
 
     // Uploaded a second time only for the sake of a holder outside the node map.
-    if (geometry.use_count() > 1)
-        geometry->updateTopology();
+    for (const auto& old : changed) {
+        if (old.use_count() > 1)
+            old->updateTopology();
+    }
     updateRenderers();
     lightManager_->invalidateShadowMaps();
     triggerEvent(core::event::names::displayMessageAt, "Geometry Topology updated, 10, 10");

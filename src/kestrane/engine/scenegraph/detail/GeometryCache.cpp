@@ -2,40 +2,57 @@
 
 #include <kestrane/engine/scenegraph/RenderGeometryVBO.h>
 #include <kestrane/scene/geometry/IGeometry.h>
+#include <kestrane/scene/geometry/StreamMapping.h>
 
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
 
 namespace kestrane::engine::scenegraph::detail {
+namespace {
+
+/// Compares without locking, so that no use count changes.
+bool isSame(const boost::weak_ptr<scene::IGeometry>& a,
+            const boost::weak_ptr<scene::IGeometry>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+} // namespace
 
 using GeometryPtr = GeometryCache::GeometryPtr;
 
 GeometryPtr GeometryCache::obtain(const boost::shared_ptr<scene::IGeometry>& source) {
     // The entry comes before the upload, so that an edit made during the upload is not missed.
-    Entry& entry = entryFor(source);
+    Entry& entry = entryFor(source, nullptr);
     if (!entry.geometry)
         entry.geometry = boost::make_shared<RenderGeometryVBO>(source);
     return entry.geometry;
 }
 
-GeometryPtr GeometryCache::find(const boost::shared_ptr<scene::IGeometry>& source) const {
-    const auto found = source ? entries_.find(source->getID()) : entries_.end();
-    if (found == entries_.end())
-        return nullptr;
-    for (const Entry& entry : found->second) {
-        if (entry.source.lock() == source)
-            return entry.geometry;
+GeometryPtr GeometryCache::obtain(const boost::shared_ptr<scene::IGeometry>& source,
+                                  const Skin& skin, const Attributes& attributes) {
+    Entry& entry = entryFor(source, &skin);
+    if (!entry.geometry) {
+        const auto geometry = boost::make_shared<RenderGeometryVBO>(source);
+        for (scene::StreamMapping& attribute : attributes())
+            geometry->addAttributeStream(std::move(attribute));
+        entry.geometry = geometry;
     }
-    return nullptr;
+    return entry.geometry;
 }
 
 std::vector<GeometryPtr> GeometryCache::findAll(const std::string& id) const {
     std::vector<GeometryPtr> geometries;
-    if (const auto found = entries_.find(id); found != entries_.end()) {
-        for (const Entry& entry : found->second) {
-            if (entry.geometry)
-                geometries.push_back(entry.geometry);
+    const auto found = entries_.find(id);
+    if (found == entries_.end())
+        return geometries;
+
+    std::vector<boost::weak_ptr<scene::IGeometry>> sources;
+    for (const Entry& entry : found->second) {
+        const auto seen = [&](const auto& source) { return isSame(source, entry.source); };
+        if (entry.geometry && std::none_of(sources.begin(), sources.end(), seen)) {
+            sources.push_back(entry.source);
+            geometries.push_back(entry.geometry);
         }
     }
     return geometries;
@@ -46,23 +63,53 @@ bool GeometryCache::contains(const std::string& id) const {
     return entries_.count(id) != 0;
 }
 
-void GeometryCache::forget(const GeometryPtr& geometry) {
+std::vector<GeometryPtr> GeometryCache::forget(const GeometryPtr& geometry) {
+    std::vector<GeometryPtr> forgotten{geometry};
     for (auto& [id, entries] : entries_) {
+        const auto made = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+            return entry.geometry == geometry;
+        });
+        if (made == entries.end())
+            continue;
+        const boost::weak_ptr<scene::IGeometry> source = made->source;
         for (Entry& entry : entries) {
-            if (entry.geometry == geometry)
-                entry.geometry.reset();
+            if (!entry.geometry || !isSame(entry.source, source))
+                continue;
+            if (entry.geometry != geometry)
+                forgotten.push_back(entry.geometry);
+            entry.geometry.reset();
         }
     }
+    return forgotten;
 }
 
 void GeometryCache::dropUnreachable() {
-    // A source's last owner is the geometry that was made from it.
-    const auto isUnreachable = [](const Entry& entry) {
-        return entry.geometry.use_count() <= 1 && entry.source.use_count() <= 1;
-    };
     for (auto found = entries_.begin(); found != entries_.end();) {
         std::vector<Entry>& entries = found->second;
-        entries.erase(std::remove_if(entries.begin(), entries.end(), isUnreachable), entries.end());
+
+        // A source is held by every geometry made from it, and those holders do not count.
+        const auto madeFrom = [&](const boost::weak_ptr<scene::IGeometry>& source) {
+            return std::count_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+                return entry.geometry && isSame(entry.source, source);
+            });
+        };
+        const auto isUnreachable = [&](const Entry& entry) {
+            if (entry.geometry.use_count() > 1)
+                return false;
+            if (entry.skinned && entry.controller.expired())
+                return true;
+            return entry.source.use_count() <= madeFrom(entry.source);
+        };
+        std::vector<bool> unreachable;
+        for (const Entry& entry : entries)
+            unreachable.push_back(isUnreachable(entry));
+        std::vector<Entry> kept;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!unreachable[i])
+                kept.push_back(std::move(entries[i]));
+        }
+        entries.swap(kept);
+
         const std::lock_guard lock(mutex_);
         found = entries.empty() ? entries_.erase(found) : std::next(found);
     }
@@ -74,15 +121,30 @@ void GeometryCache::clear() {
     entries_.swap(dropped);
 }
 
-GeometryCache::Entry& GeometryCache::entryFor(const boost::shared_ptr<scene::IGeometry>& source) {
+bool GeometryCache::Entry::isFor(const boost::shared_ptr<scene::IGeometry>& other,
+                                 const Skin* skin) const {
+    if (source.lock() != other || skinned != (skin != nullptr))
+        return false;
+    return !skin || (controller.lock() == skin->controller && jointPlaces == skin->jointPlaces);
+}
+
+GeometryCache::Entry& GeometryCache::entryFor(const boost::shared_ptr<scene::IGeometry>& source,
+                                              const Skin* skin) {
     const std::string id = source->getID();
     const std::lock_guard lock(mutex_);
     std::vector<Entry>& entries = entries_[id];
     for (Entry& entry : entries) {
-        if (entry.source.lock() == source)
+        if (entry.isFor(source, skin))
             return entry;
     }
-    return entries.emplace_back(Entry{source, nullptr});
+    Entry& entry = entries.emplace_back();
+    entry.source = source;
+    if (skin) {
+        entry.skinned = true;
+        entry.controller = skin->controller;
+        entry.jointPlaces = skin->jointPlaces;
+    }
+    return entry;
 }
 
 } // namespace kestrane::engine::scenegraph::detail

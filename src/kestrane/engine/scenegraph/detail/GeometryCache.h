@@ -1,43 +1,53 @@
 #pragma once
 
 #include <kestrane/engine/scenegraph/IRenderGeometry.h>
+#include <kestrane/scene/Forward.h>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-namespace kestrane::scene {
-class IGeometry;
-}
-
 namespace kestrane::engine::scenegraph::detail {
 
-/// The geometry map: one vertex-buffer geometry for each scene geometry, whichever nodes show it.
+/// The geometry map: one vertex-buffer geometry for each scene geometry, whichever nodes show it,
+/// and one more for each skin that deforms it, since a skin brings attributes of its own.
 ///
 /// Any thread may call contains(). The rest is for the holder of the graph's mirror lock.
 class GeometryCache {
 public:
     using GeometryPtr = boost::shared_ptr<IRenderGeometry>;
+    using Attributes = std::function<std::vector<scene::StreamMapping>()>;
+
+    /// A controller's skin, with the places in the joints mapping of a node that its joints took.
+    /// Nodes that agree on both get the same attributes, so they share one geometry.
+    struct Skin {
+        boost::shared_ptr<scene::Controller> controller;
+        std::vector<int> jointPlaces;
+    };
 
     /// Uploads `source`, unless that was done before. Render thread.
     GeometryPtr obtain(const boost::shared_ptr<scene::IGeometry>& source);
 
-    /// Empty if `source` was not uploaded.
-    GeometryPtr find(const boost::shared_ptr<scene::IGeometry>& source) const;
+    /// Uploads `source` with the attributes of `skin`, unless that was done before. Render thread.
+    GeometryPtr obtain(const boost::shared_ptr<scene::IGeometry>& source, const Skin& skin,
+                       const Attributes& attributes);
 
-    /// Usually one geometry, but nothing keeps a host from using an ID twice.
+    /// One geometry, plain or skinned, for each scene geometry with this ID. Usually there is one
+    /// scene geometry, but nothing keeps a host from using an ID twice.
     std::vector<GeometryPtr> findAll(const std::string& id) const;
 
     bool contains(const std::string& id) const;
 
-    /// Has the next obtain() upload the source of `geometry` afresh.
-    void forget(const GeometryPtr& geometry);
+    /// Has the next obtain() upload the source of `geometry` afresh, with each of its skins.
+    /// Returns `geometry` and the other geometries that were made from its source.
+    std::vector<GeometryPtr> forget(const GeometryPtr& geometry);
 
-    /// Frees the geometries that no node draws and whose sources nobody else holds.
+    /// Frees the geometries that no node draws and whose sources, or skins, nobody else holds.
     void dropUnreachable();
 
     void clear();
@@ -45,10 +55,15 @@ public:
 private:
     struct Entry {
         boost::weak_ptr<scene::IGeometry> source;
+        bool skinned = false;
+        boost::weak_ptr<scene::Controller> controller;
+        std::vector<int> jointPlaces;
         GeometryPtr geometry;
+
+        bool isFor(const boost::shared_ptr<scene::IGeometry>& other, const Skin* skin) const;
     };
 
-    Entry& entryFor(const boost::shared_ptr<scene::IGeometry>& source);
+    Entry& entryFor(const boost::shared_ptr<scene::IGeometry>& source, const Skin* skin);
 
     /// Guards the keys against contains().
     mutable std::mutex mutex_;

@@ -92,10 +92,14 @@ SkinStreams makeStreams(const Skin& skin, const std::vector<int>& places) {
 
 } // namespace
 
-std::optional<SkinStreams> SkinBinder::add(const Skin& skin) {
+std::optional<std::vector<int>> SkinBinder::add(const Skin& skin) {
     if (!isConsistent(skin))
         return std::nullopt;
-    return makeStreams(skin, placeJoints(skin));
+    return placeJoints(skin);
+}
+
+SkinStreams SkinBinder::streamsOf(const Skin& skin, const std::vector<int>& places) {
+    return makeStreams(skin, places);
 }
 
 void SkinBinder::applyTo(RenderNode& node) const {

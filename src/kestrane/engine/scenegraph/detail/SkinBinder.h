@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrane::engine::scenegraph::detail {
 
@@ -23,9 +24,14 @@ public:
 
     explicit SkinBinder(JointFinder findJoint) : findJoint_(std::move(findJoint)) {}
 
-    /// Adds the joints of `skin` that can be found. The others' weight goes to the rest.
-    /// If the skin's arrays do not agree with one another, adds nothing and returns nothing.
-    std::optional<SkinStreams> add(const scene::Skin& skin);
+    /// Adds the joints of `skin` that can be found, and returns the place in the mapping of each
+    /// of its joints. If the skin's arrays do not agree with one another, adds nothing and
+    /// returns nothing.
+    std::optional<std::vector<int>> add(const scene::Skin& skin);
+
+    /// The influences of `skin`, whose joints add() placed at `places`. The weight of a joint
+    /// that could not be found goes to the rest.
+    static SkinStreams streamsOf(const scene::Skin& skin, const std::vector<int>& places);
 
     /// Gives `node` the mapping and the bind-shape matrix, if any skin was added.
     void applyTo(RenderNode& node) const;
