@@ -11,8 +11,38 @@ namespace kestrane::core::logger {
 
 namespace {
 
-/// One for all writers, since they share the stream and may share a decorator.
+/// More than this goes to the stream without waiting for a flush.
+constexpr std::size_t longestPendingText = 64 * 1024;
+
+/// What the writers have written and not yet flushed. One for all of them, since they share the
+/// stream. Whatever is left reaches the stream when the process ends.
+class PendingText {
+public:
+    ~PendingText() { flush(); }
+
+    void append(const std::string& text) {
+        text_ += text;
+        if (text_.size() > longestPendingText)
+            hand();
+    }
+
+    void flush() {
+        hand();
+        std::cerr.flush();
+    }
+
+private:
+    void hand() {
+        std::cerr.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+    }
+
+    std::string text_;
+};
+
+/// Guards the pending text and the decorators, which writers may share.
 std::mutex consoleMutex;
+PendingText pendingText;
 
 } // namespace
 
@@ -22,12 +52,12 @@ ConsoleWriter::~ConsoleWriter() = default;
 
 void ConsoleWriter::write(std::string message) {
     const std::lock_guard lock(consoleMutex);
-    std::cerr << decorator_->decorate(std::move(message));
+    pendingText.append(decorator_->decorate(std::move(message)));
 }
 
 void ConsoleWriter::flush() {
     const std::lock_guard lock(consoleMutex);
-    std::cerr.flush();
+    pendingText.flush();
 }
 
 bool ConsoleWriter::setDecorator(boost::shared_ptr<IDecorator> decorator) {
