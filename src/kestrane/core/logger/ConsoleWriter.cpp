@@ -14,11 +14,18 @@ namespace {
 /// More than this goes to the stream without waiting for a flush.
 constexpr std::size_t longestPendingText = 64 * 1024;
 
+/// Set once the pending text is gone, while the process ends. Static objects of a host may still
+/// log after that, and their text then goes to the stream at once.
+bool pendingTextGone = false;
+
 /// What the writers have written and not yet flushed. One for all of them, since they share the
 /// stream. Whatever is left reaches the stream when the process ends.
 class PendingText {
 public:
-    ~PendingText() { flush(); }
+    ~PendingText() {
+        flush();
+        pendingTextGone = true;
+    }
 
     void append(const std::string& text) {
         text_ += text;
@@ -52,12 +59,19 @@ ConsoleWriter::~ConsoleWriter() = default;
 
 void ConsoleWriter::write(std::string message) {
     const std::lock_guard lock(consoleMutex);
-    pendingText.append(decorator_->decorate(std::move(message)));
+    const std::string text = decorator_->decorate(std::move(message));
+    if (pendingTextGone)
+        std::cerr << text;
+    else
+        pendingText.append(text);
 }
 
 void ConsoleWriter::flush() {
     const std::lock_guard lock(consoleMutex);
-    pendingText.flush();
+    if (pendingTextGone)
+        std::cerr.flush();
+    else
+        pendingText.flush();
 }
 
 bool ConsoleWriter::setDecorator(boost::shared_ptr<IDecorator> decorator) {
