@@ -14,7 +14,8 @@ namespace detail {
 class Dispatcher;
 }
 
-/// One occurrence of an event. A plain value that refers to nothing else.
+/// One occurrence of an event. A plain value: copies share no more than the unchanging text of the
+/// unique ID.
 class KESTRANE_CORE_API Event {
 public:
     /// `uniqueID` names the manager that raised the event. An empty one is filled in at delivery.
