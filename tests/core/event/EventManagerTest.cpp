@@ -74,6 +74,30 @@ TEST_F(Events, ArriveInOrderWithTheManagersIDUnlessTheyHaveOne) {
     EXPECT_TRUE(log.shows(" : [INFO] Triggered Event from Lua: Event( A, 3)\n"));
 }
 
+/// A host's manager that marks every event it is given before it queues it.
+class MarkingManager : public EventManager {
+public:
+    MarkingManager() : EventManager(false) {}
+
+    void triggerEvent(const Event& event) override {
+        EventManager::triggerEvent(Event(event.type(), event.data().getData() + "+marked"));
+    }
+    using EventManager::triggerEvent;
+};
+
+TEST(EventsOfAHostsManager, AllPassThroughItsTriggerEvent) {
+    const auto manager = boost::make_shared<MarkingManager>();
+    const Recorder recorder(*manager, "A");
+    EventBase component(manager);
+    manager->triggerEvent("A", "1");
+    component.triggerEvent("A", "2");
+    component.triggerEvent(Event("A", "3"));
+    manager->triggerEventFromLua("A", "4");
+    EXPECT_THAT(recorder.await(4),
+                ElementsAre(testing::HasSubstr("1+marked"), testing::HasSubstr("2+marked"),
+                            testing::HasSubstr("3+marked"), testing::HasSubstr("4+marked")));
+}
+
 TEST_F(Events, AreDroppedOnlyWhenTheyRepeatTheLastOneWaiting) {
     const Recorder recorder(*manager, "A");
     Gate gate(manager);

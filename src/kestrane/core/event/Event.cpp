@@ -5,9 +5,17 @@
 
 namespace kestrane::core::event {
 
+namespace {
+
+std::shared_ptr<const std::string> sharedText(std::string text) {
+    return text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text));
+}
+
+} // namespace
+
 Event::Event(EventType type, EventData data, std::string uniqueID)
     : type_(std::move(type)), data_(std::move(data)), creationTime_(std::time(nullptr)),
-      uniqueID_(std::move(uniqueID)) {}
+      uniqueID_(sharedText(std::move(uniqueID))) {}
 
 EventType Event::getEventType() const {
     return type_;
@@ -18,10 +26,19 @@ EventData Event::getEventData() const {
 }
 
 std::string Event::getUniqueID() const {
-    return uniqueID_;
+    return uniqueID();
+}
+
+const std::string& Event::uniqueID() const {
+    static const std::string none;
+    return uniqueID_ ? *uniqueID_ : none;
 }
 
 void Event::setUniqueID(std::string uniqueID) {
+    uniqueID_ = sharedText(std::move(uniqueID));
+}
+
+void Event::shareUniqueID(std::shared_ptr<const std::string> uniqueID) {
     uniqueID_ = std::move(uniqueID);
 }
 

@@ -5,11 +5,17 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace kestrane::core::event {
 
-/// One occurrence of an event. A plain value that refers to nothing else.
+namespace detail {
+class Dispatcher;
+}
+
+/// One occurrence of an event. A plain value: copies share no more than the unchanging text of the
+/// unique ID.
 class KESTRANE_CORE_API Event {
 public:
     /// `uniqueID` names the manager that raised the event. An empty one is filled in at delivery.
@@ -32,17 +38,23 @@ public:
     /// The same three values, without a copy.
     const EventType& type() const { return type_; }
     const EventData& data() const { return data_; }
-    const std::string& uniqueID() const { return uniqueID_; }
+    const std::string& uniqueID() const;
 
     /// Whether the event came in over the network. Unlike the unique ID, no peer can forge this.
     bool isRemote() const { return remote_; }
     void setRemote(bool remote) { remote_ = remote; }
 
 private:
+    friend class detail::Dispatcher;
+
+    /// Gives the event the ID of the manager that delivers it, without a copy of the text.
+    void shareUniqueID(std::shared_ptr<const std::string> uniqueID);
+
     EventType type_;
     EventData data_;
     std::int64_t creationTime_;
-    std::string uniqueID_;
+    /// Shared, since all the events of a manager carry its ID. Null for an empty one.
+    std::shared_ptr<const std::string> uniqueID_;
     bool remote_ = false;
 };
 

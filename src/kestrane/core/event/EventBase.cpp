@@ -120,7 +120,7 @@ void EventBase::triggerEvent(std::string type, std::string data) {
 
 void EventBase::triggerEvent(Event event) {
     if (const auto manager = state_->currentManager())
-        manager->triggerEvent(event);
+        manager->raise(std::move(event));
 }
 
 } // namespace kestrane::core::event

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <typeinfo>
 
 namespace kestrane::core::event {
 
@@ -80,7 +81,16 @@ void EventManager::triggerEvent(const Event& event) {
 }
 
 void EventManager::triggerEvent(std::string type, std::string data) {
-    triggerEvent(Event(std::move(type), std::move(data)));
+    raise(Event(std::move(type), std::move(data)));
+}
+
+void EventManager::raise(Event&& event) {
+    // A host's manager may override triggerEvent(), which must then see every event. Only this
+    // class's own can be skipped, since all it would do is copy the event into the queue.
+    if (typeid(*this) == typeid(EventManager))
+        dispatcher_->enqueue(std::move(event));
+    else
+        triggerEvent(event);
 }
 
 void EventManager::print() {

@@ -102,6 +102,11 @@ public:
     void registerProxyEventListenerFromLua(const char* host, const char* type);
 
 private:
+    friend class EventBase;
+
+    /// Queues an event that the caller gives up, without the copy that triggerEvent() makes.
+    void raise(Event&& event);
+
     void stopDispatching();
 
     const std::string uniqueID_;

@@ -12,7 +12,8 @@ constexpr std::chrono::milliseconds longestIdleWait(10);
 
 } // namespace
 
-Dispatcher::Dispatcher(std::string uniqueID) : uniqueID_(std::move(uniqueID)) {
+Dispatcher::Dispatcher(std::string uniqueID)
+    : uniqueID_(std::make_shared<const std::string>(std::move(uniqueID))) {
     logger::setUpLogger(logger_, logger::logs::eventManager);
 }
 
@@ -42,7 +43,7 @@ void Dispatcher::run() {
     for (std::vector<Event> batch; takeBatch(batch); batch.clear()) {
         for (Event& event : batch) {
             if (event.uniqueID().empty())
-                event.setUniqueID(uniqueID_);
+                event.shareUniqueID(uniqueID_);
             listeners_.deliver(std::move(event));
         }
     }

@@ -4,6 +4,7 @@
 #include <kestrane/core/logger/Logger.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -32,7 +33,7 @@ private:
     /// Waits for events and moves them all into the empty `batch`. False once stopped.
     bool takeBatch(std::vector<Event>& batch);
 
-    const std::string uniqueID_;
+    const std::shared_ptr<const std::string> uniqueID_;
     logger::Logger logger_;
     ListenerRegistry listeners_{logger_};
 
