@@ -1,52 +1,6 @@
 #include <cg/EffectTest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-// Counted for the whole program, so that a test can see that drawing allocates nothing. Every form
-// that the sanitizers would otherwise provide is replaced, so that each allocation meets its own
-// kind of release.
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
-    return operator new(size, nothrow);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
+#include <support/AllocationCount.h>
 
 namespace kestrane::cg {
 namespace {
@@ -117,10 +71,11 @@ TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
     glClear(GL_COLOR_BUFFER_BIT);
     drawFrame(0);
     EXPECT_THAT(centrePixel(), IsColour(1, 0.25f, 0.5f));
-    const long before = allocations;
-    for (int frame = 1; frame < 20; ++frame)
-        drawFrame(frame);
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(test::allocationsOf([&] {
+                  for (int frame = 1; frame < 20; ++frame)
+                      drawFrame(frame);
+              }),
+              0);
     glDeleteTextures(1, &white);
 }
 

@@ -1,36 +1,6 @@
 #include <support/RenderTest.h>
 
-#include <cstdlib>
-#include <new>
-
-// Counts what the test thread allocates while it measures. The sanitizers bring their own
-// allocator, so under them the count is not taken.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define KESTRANE_COUNTS_ALLOCATIONS 1
-
-namespace {
-
-thread_local bool measuring = false;
-thread_local long allocations = 0;
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (measuring)
-        ++allocations;
-    if (void* memory = std::malloc(size != 0 ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#endif
+#include <support/AllocationCount.h>
 
 namespace kestrane::engine::renderer {
 namespace {
@@ -80,16 +50,7 @@ protected:
     long allocationsOfAFrame() {
         graph->update();
         layout->update();
-#ifdef KESTRANE_COUNTS_ALLOCATIONS
-        allocations = 0;
-        measuring = true;
-        layout->render();
-        measuring = false;
-        return allocations;
-#else
-        layout->render();
-        return 0;
-#endif
+        return allocationsOf([&] { layout->render(); });
     }
 
 private:
@@ -98,9 +59,6 @@ private:
 };
 
 TEST_F(FrameCost, DrawingMoreNodesAllocatesNoMore) {
-#ifndef KESTRANE_COUNTS_ALLOCATIONS
-    GTEST_SKIP() << "the sanitizer's allocator is not counted";
-#endif
     addLight(sceneManager, "sun", scene::Light::LightType::Directional);
     addSquares(8);
     show();
