@@ -2,6 +2,7 @@
 # Installs the missing packages of the given groups of packages.txt.
 # Usage: install-packages.sh GROUP...
 set -euo pipefail
+list=$(dirname "$0")/packages.txt
 
 if ! command -v dpkg-query >/dev/null; then
     echo "This is not Debian: install the equivalents of scripts/packages.txt yourself." >&2
@@ -10,16 +11,28 @@ fi
 
 missing=()
 for group in "$@"; do
-    for package in $(sed -n "/^\[$group\]/,/^\$/{/^[a-z]/p}" "$(dirname "$0")/packages.txt"); do
+    if ! grep -qxF "[$group]" "$list"; then
+        echo "scripts/packages.txt has no group [$group]." >&2
+        exit 1
+    fi
+    for package in $(sed -n "/^\[$group\]/,/^\$/{/^[a-z]/p}" "$list"); do
         status=$(dpkg-query --show --showformat='${db:Status-Status}\n' "$package" 2>/dev/null || true)
         grep -qx installed <<<"$status" || missing+=("$package")
     done
 done
 ((${#missing[@]})) || exit 0
 
-echo "Installing ${missing[*]}"
 as_root=()
-((EUID == 0)) || as_root=(sudo)
+if ((EUID != 0)); then
+    if ! command -v sudo >/dev/null; then
+        echo "These packages are missing: ${missing[*]}" >&2
+        echo "Install them as root, or install sudo, and try again." >&2
+        exit 1
+    fi
+    as_root=(sudo)
+fi
+
+echo "Installing ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -qq --yes --no-install-recommends "${missing[@]}"
