@@ -84,8 +84,10 @@ TEST_F(LiveScene, FollowsCameras) {
 
     addCamera(sceneManager, "aside", {2, 0, 10}, scene::Camera::Type::Orthographic, viewHeight);
     events->triggerEvent(names::activeCamera, "aside");
-    ASSERT_TRUE(comesToShow(0, 0, black));
-    EXPECT_THAT(colourAt(-2, 0), red);
+    // The camera and its node may arrive in different frames, so wait for the whole picture.
+    EXPECT_TRUE(drawUntil([&] {
+        return testing::Matches(black)(colourAt(0, 0)) && testing::Matches(red)(colourAt(-2, 0));
+    }));
 }
 
 TEST_F(LiveScene, FollowsLights) {
