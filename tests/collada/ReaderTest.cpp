@@ -128,6 +128,19 @@ TEST_F(Reader, ReadsPrimitivesInOrderAndConvexMeshesLast) {
                             "polygons [[4 0] [3 4]]", "mesh hull tôle [1] - []"));
 }
 
+TEST_F(Reader, GivesAPolygonOnlyTheCornersWhoseIndicesAreThere) {
+    for (const auto& [offset, line] : {std::pair{0, "polygons [[4 0] [3 4] [0 7]]"},
+                                       {1, "polygons [[3 0] [0 6] [0 6]]"},
+                                       {-1, "polygons [[0 0] [0 0] [0 0]]"}}) {
+        SCOPED_TRACE(offset);
+        const std::string input =
+            offset < 0 ? "" : "<input offset='" + std::to_string(offset) + "' source='#none'/>";
+        const Scene scene = loadText(meshOf(
+            "<polylist>" + input + "<vcount>4 4 2</vcount><p>0 1 2 3 0 1 2</p>" + "</polylist>"));
+        EXPECT_THAT(linesAbout(scene, {"polygons"}), ElementsAre(line));
+    }
+}
+
 TEST_F(Reader, TakesNoMoreOfAnArrayThanItDeclaresAndHolds) {
     for (const auto& [array, line] :
          {std::pair{"count='4'>1 2 3 4 5", "stream a 2 2 [] [1 2 3 4] []"},

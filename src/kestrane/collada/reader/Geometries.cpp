@@ -168,10 +168,13 @@ COLLADAReader::processMeshPolygonsList(const Shared<scene::Mesh>& mesh, domPolyl
     const std::size_t present = polylist->getP() ? polylist->getP()->getValue().getCount() : 0;
     std::size_t taken = 0;
     std::vector<unsigned> table;
-    for (const unsigned corners : listOf<unsigned>(polylist->getVcount())) {
-        table.push_back(corners);
+    for (const unsigned listed : listOf<unsigned>(polylist->getVcount())) {
+        // Like a polygon of <polygons>, one has only the corners whose indices are all there.
+        const std::size_t corners =
+            stride > 0 ? std::min<std::size_t>(listed, (present - taken) / stride) : 0;
+        table.push_back(static_cast<unsigned>(corners));
         table.push_back(static_cast<unsigned>(taken));
-        taken += std::min(corners * stride, present - taken);
+        taken += corners * stride;
     }
     return makePrimitive<scene::PolygonMeshPrimitive>(
         polylist->getMaterial(), mesh, std::move(inputs), listOf<unsigned>(polylist->getP(), taken),
