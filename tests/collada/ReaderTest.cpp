@@ -145,7 +145,8 @@ TEST_F(Reader, TakesNoMoreOfAnArrayThanItDeclaresAndHolds) {
     for (const auto& [array, line] :
          {std::pair{"count='4'>1 2 3 4 5", "stream a 2 2 [] [1 2 3 4] []"},
           {"count='3'>1 2 3 4", "stream a 0 2 [] [] []"},
-          {"count='4000000000000'>1 2 3", "stream a 2 2 [] [1 2 3] []"}}) {
+          {"count='4'>1 2 3", "stream a 1 2 [] [1 2 3] []"},
+          {"count='4000000000000'>1 2 3", "stream a 1 2 [] [1 2 3] []"}}) {
         const Scene scene = loadText(meshOf(std::string("<source id='a'><float_array ") + array +
                                             "</float_array><technique_common><accessor count='2' "
                                             "stride='2'/></technique_common></source>"));
