@@ -8,6 +8,7 @@
 #include <kestrane/core/event/EventNetworkServer.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,7 +34,8 @@ public:
     explicit Peer(unsigned port) : descriptor_(::socket(AF_INET, SOCK_STREAM, 0)) {
         sockaddr_in address{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}, {}};
         if (descriptor_ < 0 ||
-            ::connect(descriptor_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            (::connect(descriptor_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+             !finishConnecting()))
             fail(std::string("Could not connect: ") + std::strerror(errno));
     }
     ~Peer() { ::close(descriptor_); }
@@ -45,6 +47,8 @@ public:
     void send(std::string_view bytes) {
         while (!bytes.empty()) {
             const ssize_t count = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (count < 0 && errno == EINTR)
+                continue;
             if (count <= 0)
                 return;
             bytes.remove_prefix(static_cast<std::size_t>(count));
@@ -67,9 +71,27 @@ public:
     }
 
 private:
+    /// After libFuzzer's timer has interrupted connect(), which goes on in the background.
+    bool finishConnecting() {
+        if (errno != EINTR)
+            return false;
+        pollfd writable{descriptor_, POLLOUT, 0};
+        while (::poll(&writable, 1, -1) < 0)
+            if (errno != EINTR)
+                return false;
+        int error = 0;
+        socklen_t size = sizeof error;
+        ::getsockopt(descriptor_, SOL_SOCKET, SO_ERROR, &error, &size);
+        errno = error;
+        return error == 0;
+    }
+
     ssize_t receive(int flags) {
         char bytes[65536];
-        const ssize_t count = ::recv(descriptor_, bytes, sizeof bytes, flags);
+        ssize_t count;
+        do
+            count = ::recv(descriptor_, bytes, sizeof bytes, flags);
+        while (count < 0 && errno == EINTR);
         return count < 0 && errno == ECONNRESET ? 0 : count;
     }
 

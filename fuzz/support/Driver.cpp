@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -43,15 +43,15 @@ int main(int argc, char** argv) {
     std::size_t count = 0;
     for (int i = 1; i < argc; ++i) {
         if (!fs::exists(argv[i])) {
-            std::cerr << argv[i] << " does not exist\n";
+            std::fprintf(stderr, "%s does not exist\n", argv[i]);
             return 1;
         }
         for (const fs::path& input : inputsIn(argv[i])) {
-            std::cerr << "Running " << input.string() << '\n';
+            std::fprintf(stderr, "Running %s\n", input.c_str());
             run(input);
             ++count;
         }
     }
-    std::cerr << "Ran " << count << " inputs\n";
+    std::fprintf(stderr, "Ran %zu inputs\n", count);
     return count > 0 ? 0 : 1;
 }
