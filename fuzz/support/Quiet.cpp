@@ -24,11 +24,12 @@ protected:
 void quieten() {
     static std::once_flag once;
     std::call_once(once, [] {
-        static NullBuffer nowhere;
+        // The console streams are flushed as the process ends, after the statics are gone.
+        static auto* const nowhere = new NullBuffer;
         core::logger::Logger::setGlobalActive(false);
-        std::cout.rdbuf(&nowhere);
-        std::cerr.rdbuf(&nowhere);
-        std::clog.rdbuf(&nowhere);
+        std::cout.rdbuf(nowhere);
+        std::cerr.rdbuf(nowhere);
+        std::clog.rdbuf(nowhere);
     });
 }
 
