@@ -205,6 +205,15 @@ TEST_F(Reader, ReadsControllersAndAnimations) {
                 ElementsAre("animation a - [] n Door"));
 }
 
+TEST_F(Reader, LeavesOutTheInputsOfASamplerWhoseSourceIsNotThere) {
+    const Scene scene =
+        loadText("<library_animations><animation id='a'><source id='t'><float_array count='1'>0"
+                 "</float_array></source><sampler id='s'><input semantic='INPUT' source='#t'/>"
+                 "<input semantic='OUTPUT' source='#none'/></sampler></animation>"
+                 "</library_animations>");
+    EXPECT_THAT(linesAbout(scene, {"sampler"}), ElementsAre("sampler s INPUT t"));
+}
+
 TEST_F(Reader, ReadsPhysics) {
     const std::string plain = " 0 -1 -1 [0 0 0] [0 0 0] []";
     testing::internal::CaptureStdout();
