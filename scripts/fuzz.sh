@@ -12,7 +12,10 @@ cd "$(dirname "$0")/.."
 targets=(collada sidefile effect png network)
 target=${1:-all}
 seconds=${2:-600}
-[[ $target == all ]] || targets=("$target")
+if [[ $target != all ]]; then
+    [[ " ${targets[*]} " == *" $target "* ]] || { sed -n "3s/^# //p" "$0" >&2; exit 2; }
+    targets=("$target")
+fi
 
 scripts/install-packages.sh build fuzz
 cmake --preset fuzz >/dev/null
