@@ -129,15 +129,26 @@ TEST_F(Reader, ReadsPrimitivesInOrderAndConvexMeshesLast) {
 }
 
 TEST_F(Reader, GivesAPolygonOnlyTheCornersWhoseIndicesAreThere) {
-    for (const auto& [offset, line] : {std::pair{0, "polygons [[4 0] [3 4] [0 7]]"},
-                                       {1, "polygons [[3 0] [0 6] [0 6]]"},
-                                       {-1, "polygons [[0 0] [0 0] [0 0]]"}}) {
+    struct Case {
+        int offset;
+        std::string polylist, polylistIndices, polygons, polygonsIndices;
+    };
+    for (const auto& [offset, polylist, polylistIndices, polygons, polygonsIndices] :
+         {Case{0, "[[4 0] [3 4] [0 7]]", "[0 1 2 3 0 1 2]", "[[3 0] [4 3]]", "[0 1 2 3 0 1 2]"},
+          Case{1, "[[3 0] [0 6] [0 6]]", "[0 1 2 3 0 1]", "[[1 0] [2 2]]", "[0 1 3 0 1 2]"},
+          Case{-1, "[[0 0] [0 0] [0 0]]", "[]", "[[0 0] [0 0]]", "[]"}}) {
         SCOPED_TRACE(offset);
         const std::string input =
             offset < 0 ? "" : "<input offset='" + std::to_string(offset) + "' source='#none'/>";
-        const Scene scene = loadText(meshOf(
-            "<polylist>" + input + "<vcount>4 4 2</vcount><p>0 1 2 3 0 1 2</p>" + "</polylist>"));
-        EXPECT_THAT(linesAbout(scene, {"polygons"}), ElementsAre(line));
+        const Scene scene = loadText(
+            meshOf("<polylist>" + input + "<vcount>4 4 2</vcount><p>0 1 2 3 0 1 2</p></polylist>" +
+                   "<polygons>" + input + "<p>0 1 2</p><p>3 0 1 2</p></polygons>"));
+        const std::string inputs = offset < 0 ? "[]" : "[[- - " + std::to_string(offset) + "]]";
+        EXPECT_THAT(linesAbout(scene, {"primitive", "polygons"}),
+                    ElementsAre("primitive kestrane_material " + inputs + ' ' + polylistIndices,
+                                "polygons " + polylist,
+                                "primitive kestrane_material " + inputs + ' ' + polygonsIndices,
+                                "polygons " + polygons));
     }
 }
 

@@ -152,10 +152,12 @@ COLLADAReader::processMeshPolygons(const Shared<scene::Mesh>& mesh, domPolygons*
     std::vector<unsigned> indices;
     std::vector<unsigned> table;
     for (domP* polygon : polygons->getP_array()) {
+        // A polygon has only its whole corners, and no indices that are left over.
         const domListOfUInts& values = polygon->getValue();
-        table.push_back(static_cast<unsigned>(stride > 0 ? values.getCount() / stride : 0));
+        const std::size_t corners = stride > 0 ? values.getCount() / stride : 0;
+        table.push_back(static_cast<unsigned>(corners));
         table.push_back(static_cast<unsigned>(indices.size()));
-        indices.insert(indices.end(), begin(values), end(values));
+        indices.insert(indices.end(), begin(values), begin(values) + corners * stride);
     }
     return makePrimitive<scene::PolygonMeshPrimitive>(polygons->getMaterial(), mesh,
                                                       std::move(inputs), std::move(indices), table);
