@@ -47,11 +47,14 @@ Scene load(const boost::filesystem::path& file) {
     return collada::COLLADAReader(file.string()).loadScene(scene) ? scene : nullptr;
 }
 
-/// A symbol without a material is drawn with the default one, and comes back bound to it.
+/// A symbol without a material is drawn with the default one, and comes back bound to it. Streams
+/// and vertices without an id are given one.
 std::vector<std::string> comparable(const scene::SceneManager& scene) {
     static const std::regex unbound(R"( ?\[[^ \[]+ (-|defaultMaterial)\])");
+    static const std::regex generated(R"(\bKRIW[0-9]+\b)");
     std::vector<std::string> lines;
-    for (const std::string& line : test::linesOf(scene)) {
+    for (std::string line : test::linesOf(scene)) {
+        line = std::regex_replace(line, generated, "-");
         if (boost::starts_with(line, "shows") || boost::starts_with(line, "deforms"))
             lines.push_back(std::regex_replace(line, unbound, ""));
         else if (!boost::starts_with(line, "material defaultMaterial"))
