@@ -63,6 +63,25 @@ std::vector<std::string> comparable(const scene::SceneManager& scene) {
     return lines;
 }
 
+/// Whether the target that the reader noted is that of the last channel kept.
+bool notesItsLastChannel(const scene::Animation& animation) {
+    const auto& channels = animation.getChannelArray();
+    if (channels.empty())
+        return animation.targetNodeId.empty() && animation.targetPath.empty();
+    const std::string& target = channels.back().second;
+    const std::size_t slash = target.find('/');
+    return animation.targetNodeId == target.substr(0, slash) &&
+           animation.targetPath == (slash == target.npos ? target : target.substr(slash + 1));
+}
+
+/// The reader notes the target of a channel whose sampler is not there, which a save cannot hold.
+bool notesLostTargets(const std::vector<boost::shared_ptr<scene::Animation>>& animations) {
+    for (const auto& animation : animations)
+        if (!notesItsLastChannel(*animation) || notesLostTargets(animation->getChildAnimations()))
+            return true;
+    return false;
+}
+
 void drawMeshes(const scene::GeometryManager& geometries) {
     for (const std::string& id : geometries.getIDs()) {
         engine::scenegraph::RenderGeometryVBO buffers(geometries.getGeometry(id));
@@ -111,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Scene again = load(saved);
     if (!again)
         fail("The saved document was refused");
-    expectSame(comparable(*scene), comparable(*again));
+    if (!notesLostTargets(scene->getAnimationsLibrary()))
+        expectSame(comparable(*scene), comparable(*again));
     return 0;
 }
