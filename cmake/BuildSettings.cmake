@@ -22,3 +22,8 @@ if(KESTRANE_SANITIZE)
         add_compile_options(-Wno-tsan -Wno-maybe-uninitialized)
     endif()
 endif()
+
+if(KESTRANE_FUZZ)
+    # Coverage for libFuzzer in every library; only the fuzz targets link its main.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -128,11 +128,36 @@ TEST_F(Reader, ReadsPrimitivesInOrderAndConvexMeshesLast) {
                             "polygons [[4 0] [3 4]]", "mesh hull tôle [1] - []"));
 }
 
+TEST_F(Reader, GivesAPolygonOnlyTheCornersWhoseIndicesAreThere) {
+    struct Case {
+        int offset;
+        std::string polylist, polylistIndices, polygons, polygonsIndices;
+    };
+    for (const auto& [offset, polylist, polylistIndices, polygons, polygonsIndices] :
+         {Case{0, "[[4 0] [3 4] [0 7]]", "[0 1 2 3 0 1 2]", "[[3 0] [4 3]]", "[0 1 2 3 0 1 2]"},
+          Case{1, "[[3 0] [0 6] [0 6]]", "[0 1 2 3 0 1]", "[[1 0] [2 2]]", "[0 1 3 0 1 2]"},
+          Case{-1, "[[0 0] [0 0] [0 0]]", "[]", "[[0 0] [0 0]]", "[]"}}) {
+        SCOPED_TRACE(offset);
+        const std::string input =
+            offset < 0 ? "" : "<input offset='" + std::to_string(offset) + "' source='#none'/>";
+        const Scene scene = loadText(
+            meshOf("<polylist>" + input + "<vcount>4 4 2</vcount><p>0 1 2 3 0 1 2</p></polylist>" +
+                   "<polygons>" + input + "<p>0 1 2</p><p>3 0 1 2</p></polygons>"));
+        const std::string inputs = offset < 0 ? "[]" : "[[- - " + std::to_string(offset) + "]]";
+        EXPECT_THAT(linesAbout(scene, {"primitive", "polygons"}),
+                    ElementsAre("primitive kestrane_material " + inputs + ' ' + polylistIndices,
+                                "polygons " + polylist,
+                                "primitive kestrane_material " + inputs + ' ' + polygonsIndices,
+                                "polygons " + polygons));
+    }
+}
+
 TEST_F(Reader, TakesNoMoreOfAnArrayThanItDeclaresAndHolds) {
     for (const auto& [array, line] :
          {std::pair{"count='4'>1 2 3 4 5", "stream a 2 2 [] [1 2 3 4] []"},
           {"count='3'>1 2 3 4", "stream a 0 2 [] [] []"},
-          {"count='4000000000000'>1 2 3", "stream a 2 2 [] [1 2 3] []"}}) {
+          {"count='4'>1 2 3", "stream a 1 2 [] [1 2 3] []"},
+          {"count='4000000000000'>1 2 3", "stream a 1 2 [] [1 2 3] []"}}) {
         const Scene scene = loadText(meshOf(std::string("<source id='a'><float_array ") + array +
                                             "</float_array><technique_common><accessor count='2' "
                                             "stride='2'/></technique_common></source>"));
@@ -189,6 +214,15 @@ TEST_F(Reader, ReadsControllersAndAnimations) {
                                  "<node id='n' name='Door'/>");
     EXPECT_THAT(linesAbout(scene, {"animation", "channel"}),
                 ElementsAre("animation a - [] n Door"));
+}
+
+TEST_F(Reader, LeavesOutTheInputsOfASamplerWhoseSourceIsNotThere) {
+    const Scene scene =
+        loadText("<library_animations><animation id='a'><source id='t'><float_array count='1'>0"
+                 "</float_array></source><sampler id='s'><input semantic='INPUT' source='#t'/>"
+                 "<input semantic='OUTPUT' source='#none'/></sampler></animation>"
+                 "</library_animations>");
+    EXPECT_THAT(linesAbout(scene, {"sampler"}), ElementsAre("sampler s INPUT t"));
 }
 
 TEST_F(Reader, ReadsPhysics) {

@@ -1,6 +1,10 @@
 #include <cg/EffectTest.h>
 #include <support/TemporaryFolder.h>
 
+#include <malloc.h>
+
+#include <optional>
+
 namespace kestrane::cg {
 namespace {
 
@@ -11,6 +15,13 @@ std::string repeated(const std::string& text, int times) {
     for (int i = 0; i < times; ++i)
         result += text;
     return result;
+}
+
+/// What the C library has handed out, or nothing where a sanitizer keeps the heap to itself.
+std::optional<std::size_t> heapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    const std::size_t bytes = heap.uordblks + heap.hblkhd;
+    return bytes > 0 ? std::optional(bytes) : std::nullopt;
 }
 
 class Preprocessing : public EffectTest {
@@ -81,6 +92,24 @@ TEST_F(Preprocessing, EndsOnRunawayInput) {
              "#define F() G\n#define G() F\nF" + repeated("()", 50000),
          })
         EXPECT_THAT(failureOf(source), HasSubstr("error")) << source.substr(0, 40);
+}
+
+TEST_F(Preprocessing, GivesBackTheMemoryOfEachEffect) {
+    std::string source = "#define HALF(v) ((v) / 2)\n#ifdef HALF\n";
+    for (int i = 0; i < 400; ++i)
+        source += "float x" + std::to_string(i) + " = HALF(GIVEN);\n";
+    source += "#endif\n";
+    const auto compileSome = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            cgDestroyEffect(compile(source, {"-DGIVEN=2"}));
+    };
+    compileSome(5);
+    const auto before = heapInUse();
+    if (!before)
+        GTEST_SKIP() << "The heap is the sanitizer's";
+    // Each compilation has some 4000 tokens, which would keep as many times 100 bytes.
+    compileSome(20);
+    EXPECT_LT(*heapInUse(), *before + (1 << 20));
 }
 
 } // namespace

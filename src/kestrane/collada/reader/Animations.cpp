@@ -51,9 +51,10 @@ COLLADAReader::processSamplers(const domSampler_Array& elements,
                                const Shared<scene::Animation>& animation) {
     return readEach(elements, [&](domSampler* element) {
         auto sampler = boost::make_shared<scene::Sampler>(idOrGenerated(element->getId()));
+        // An input whose source is not there has nothing to give, and a save could not name it.
         for (domInputLocal* input : element->getInput_array())
-            sampler->addInput(textOf(input->getSemantic()),
-                              animation->getStreamById(referenceOf(*input, "source")));
+            if (auto stream = animation->getStreamById(referenceOf(*input, "source")))
+                sampler->addInput(textOf(input->getSemantic()), std::move(stream));
         return sampler;
     });
 }

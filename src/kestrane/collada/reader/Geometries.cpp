@@ -152,10 +152,12 @@ COLLADAReader::processMeshPolygons(const Shared<scene::Mesh>& mesh, domPolygons*
     std::vector<unsigned> indices;
     std::vector<unsigned> table;
     for (domP* polygon : polygons->getP_array()) {
+        // A polygon has only its whole corners, and no indices that are left over.
         const domListOfUInts& values = polygon->getValue();
-        table.push_back(static_cast<unsigned>(stride > 0 ? values.getCount() / stride : 0));
+        const std::size_t corners = stride > 0 ? values.getCount() / stride : 0;
+        table.push_back(static_cast<unsigned>(corners));
         table.push_back(static_cast<unsigned>(indices.size()));
-        indices.insert(indices.end(), begin(values), end(values));
+        indices.insert(indices.end(), begin(values), begin(values) + corners * stride);
     }
     return makePrimitive<scene::PolygonMeshPrimitive>(polygons->getMaterial(), mesh,
                                                       std::move(inputs), std::move(indices), table);
@@ -168,10 +170,13 @@ COLLADAReader::processMeshPolygonsList(const Shared<scene::Mesh>& mesh, domPolyl
     const std::size_t present = polylist->getP() ? polylist->getP()->getValue().getCount() : 0;
     std::size_t taken = 0;
     std::vector<unsigned> table;
-    for (const unsigned corners : listOf<unsigned>(polylist->getVcount())) {
-        table.push_back(corners);
+    for (const unsigned listed : listOf<unsigned>(polylist->getVcount())) {
+        // Like a polygon of <polygons>, one has only the corners whose indices are all there.
+        const std::size_t corners =
+            stride > 0 ? std::min<std::size_t>(listed, (present - taken) / stride) : 0;
+        table.push_back(static_cast<unsigned>(corners));
         table.push_back(static_cast<unsigned>(taken));
-        taken += std::min(corners * stride, present - taken);
+        taken += corners * stride;
     }
     return makePrimitive<scene::PolygonMeshPrimitive>(
         polylist->getMaterial(), mesh, std::move(inputs), listOf<unsigned>(polylist->getP(), taken),

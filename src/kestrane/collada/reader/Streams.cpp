@@ -47,6 +47,17 @@ void readInlineArray(domSource& source, scene::Stream& stream) {
     }
 }
 
+/// A stream has only the elements whose values are all there: an array may hold fewer values than
+/// it declares, and a side file fewer than the accessor counts.
+void countWhatIsThere(scene::Stream& stream) {
+    if (stream.stride <= 0)
+        return;
+    const std::size_t held = std::max(stream.data.size(), stream.names.size());
+    const auto stride = static_cast<std::size_t>(stream.stride);
+    if (held / stride < static_cast<std::size_t>(std::max(stream.count, 0)))
+        stream.count = static_cast<int>(held / stride);
+}
+
 } // namespace
 
 SharedList<scene::Stream> COLLADAReader::processMeshStreams(const domSource_Array& sources) {
@@ -54,6 +65,7 @@ SharedList<scene::Stream> COLLADAReader::processMeshStreams(const domSource_Arra
         Shared<scene::Stream> stream = makeStream(*source);
         if (!readSideFileOf(*source, *stream))
             readInlineArray(*source, *stream);
+        countWhatIsThere(*stream);
         return stream;
     });
 }

@@ -2,10 +2,23 @@
 
 #include <kestrane/cg/language/detail/Condition.h>
 
+// Tokens come from a pool, of which Boost's library has a copy of its own. Were the lexer and the
+// grammars made there, their tokens would go back to our copy, and the library's would grow with
+// every effect.
+#define BOOST_WAVE_SEPARATE_LEXER_INSTANTIATION 0
+#define BOOST_WAVE_SEPARATE_GRAMMAR_INSTANTIATION 0
+
 #include <boost/filesystem/operations.hpp>
 #include <boost/wave.hpp>
 #include <boost/wave/cpplexer/cpp_lex_iterator.hpp>
 #include <boost/wave/cpplexer/cpp_lex_token.hpp>
+#include <boost/wave/cpplexer/re2clex/cpp_re2c_lexer.hpp>
+#include <boost/wave/grammars/cpp_chlit_grammar.hpp>
+#include <boost/wave/grammars/cpp_defined_grammar.hpp>
+#include <boost/wave/grammars/cpp_grammar.hpp>
+#include <boost/wave/grammars/cpp_has_include_grammar.hpp>
+#include <boost/wave/grammars/cpp_intlit_grammar.hpp>
+#include <boost/wave/grammars/cpp_predef_macros_grammar.hpp>
 
 #include <algorithm>
 #include <fstream>
