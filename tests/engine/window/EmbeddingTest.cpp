@@ -6,6 +6,7 @@
 #include <kestrane/engine/scenegraph/RenderSceneGraph.h>
 #include <kestrane/engine/window/LayoutSingle.h>
 #include <support/EventRecorder.h>
+#include <support/GLNames.h>
 #include <support/IsNear.h>
 #include <support/LogTail.h>
 #include <support/WindowTest.h>
@@ -263,6 +264,18 @@ TEST_F(Embedding, InputMayGoOnWhileScenesModesAndTheWindowItselfComeAndGo) {
     EXPECT_EQ(logic->getWindow(), nullptr);
     logic.reset();
     EXPECT_TRUE(handler.expired());
+}
+
+TEST_F(Embedding, AWindowTakesItsGLNamesAlongWhenTheHostKeepsItsLogicManager) {
+    show();
+    raise(names::selectObject, "square");
+    raise(names::setManipulator, "translation");
+    viewport.reset();
+    window.reset();
+    for (const auto isName :
+         {glIsTexture, glIsBuffer, glIsFramebuffer, glIsRenderbuffer, glIsProgram})
+        EXPECT_EQ(countGLNames(isName), 0);
+    EXPECT_EQ(logic->getWindow(), nullptr);
 }
 
 } // namespace

@@ -68,6 +68,12 @@ Window::~Window() {
     }
     Window::setEventManager(nullptr);
 
+    // The handlers are the window's. The gizmos' GL names have to go with it, on the render
+    // thread, even where the host holds on to the logic manager and lets go of it elsewhere.
+    logicManager_->removeInputHandler(cameraHandler_);
+    logicManager_->removeInputHandler(gizmoHandler_);
+    logicManager_->removeInputHandler(selectionHandler_);
+
     // The host's providers of semantics may own the effect manager that owns them.
     if (const auto semantics = fxManager_->getSemanticManager())
         semantics->clear();
