@@ -8,6 +8,9 @@
 #include <boost/system/system_error.hpp>
 #include <gmock/gmock.h>
 
+#include <thread>
+#include <vector>
+
 namespace kestrane::core::event {
 namespace {
 
@@ -94,6 +97,42 @@ TEST_F(NetworkServer, KeepsEventsInOrderForAPeerThatReadsLate) {
     drain(manager);
     for (int i = 0; i < count; ++i)
         ASSERT_EQ(peer.readLine(), "E,A," + std::to_string(i) + padding + ending);
+}
+
+TEST_F(NetworkServer, KeepsAHundredPeersInStepWhileAnotherNeverReads) {
+    constexpr int peers = 100;
+    constexpr int count = 10000;
+    constexpr int bulkEvery = 100;
+    const PlainSocket stalled = join("stalled", "A,Bulk");
+    std::vector<PlainSocket> readers;
+    for (int peer = 0; peer < peers; ++peer)
+        readers.push_back(join("reader" + std::to_string(peer), "A"));
+
+    // Each reader counts the lines that came as they should, and stops at the first that did not.
+    std::vector<int> inOrder(peers, 0);
+    std::vector<std::thread> reading;
+    for (int peer = 0; peer < peers; ++peer)
+        reading.emplace_back([&, peer] {
+            try {
+                while (inOrder[peer] < count &&
+                       readers[peer].readLine() == "E,A," + std::to_string(inOrder[peer]) + ending)
+                    ++inOrder[peer];
+            } catch (const std::system_error&) {
+                // Waited a minute for a line: the count tells.
+            }
+        });
+    // The stalled peer's share outgrows what a connection may hold back, well before the end.
+    const std::string bulk(1 << 20, 'x');
+    for (int i = 0; i < count; ++i) {
+        manager.triggerEvent("A", std::to_string(i));
+        if (i % bulkEvery == 0)
+            manager.triggerEvent("Bulk", bulk);
+    }
+    for (std::thread& thread : reading)
+        thread.join();
+
+    EXPECT_THAT(inOrder, testing::Each(count));
+    EXPECT_TRUE(log.shows("[ERROR] Could not complete a write operation: No buffer space"));
 }
 
 TEST_F(NetworkServer, LeavesNoListenerBehindWhenPeersGoOrItStops) {
