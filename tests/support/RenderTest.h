@@ -10,6 +10,18 @@
 
 namespace kestrane::test {
 
+/// The engine's light array, as an effect declares it: `count` lights in `lights`.
+inline const std::string lightArray = R"(
+    struct LightData {
+        float4 position; float4 direction; float4 color;
+        float constantAttenuation; float linearAttenuation; float quadraticAttenuation;
+        float spotExponent; float spotCutoffAngle;
+        bool hasShadowMap; float4x4 lightMatrix; sampler2D shadowMap;
+    };
+    int count : LightCount;
+    LightData lights[8] : LightArray;
+)";
+
 /// A test that draws a scene through a graph and a layout, put together as a window does it.
 class RenderTest : public SceneViewTest {
 protected:

@@ -8,15 +8,7 @@ namespace {
 using namespace test;
 
 /// Asks for every matrix that a node can give, and for the lights.
-constexpr char everyMatrix[] = R"(
-    struct LightData {
-        float4 position; float4 direction; float4 color;
-        float constantAttenuation; float linearAttenuation; float quadraticAttenuation;
-        float spotExponent; float spotCutoffAngle;
-        bool hasShadowMap; float4x4 lightMatrix; sampler2D shadowMap;
-    };
-    int count : LightCount;
-    LightData lights[8] : LightArray;
+const std::string everyMatrix = lightArray + R"(
     float4x4 wvp : WorldViewProjection;
     float4x4 world : World;
     float4x4 worldIT : WorldInverseTranspose;

@@ -91,15 +91,7 @@ TEST_F(LiveScene, FollowsCameras) {
 }
 
 TEST_F(LiveScene, FollowsLights) {
-    square->setMaterial(0, 0, addEffect("lit", R"(
-        struct LightData {
-            float4 position; float4 direction; float4 color;
-            float constantAttenuation; float linearAttenuation; float quadraticAttenuation;
-            float spotExponent; float spotCutoffAngle;
-            bool hasShadowMap; float4x4 lightMatrix; sampler2D shadowMap;
-        };
-        int count : LightCount;
-        LightData lights[8] : LightArray;
+    square->setMaterial(0, 0, addEffect("lit", lightArray + R"(
         float4 shade() : COLOR { return count > 0 ? lights[0].color : float4(0, 0, 1, 1); }
         technique Lit { pass { FragmentProgram = compile arbfp1 shade(); } }
     )"));
