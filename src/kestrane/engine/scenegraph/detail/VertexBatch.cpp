@@ -50,6 +50,7 @@ VertexBatch::VertexBatch(GLenum mode, std::size_t count)
 
 VertexBatch::VertexBatch(const std::vector<GLuint>& indices, Triangles kind)
     : kind_(kind), count_(static_cast<GLsizei>(indices.size())),
+      lastIndex_(indices.empty() ? 0 : *std::max_element(indices.begin(), indices.end())),
       indices_(upload(GL_ELEMENT_ARRAY_BUFFER, indices)) {}
 
 void VertexBatch::setAttribute(VertexArray array, int size, const std::vector<float>& values) {
@@ -98,7 +99,8 @@ void VertexBatch::drawAs(GLenum mode, bool withColours) const {
 
     if (indices_) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.name());
-        glDrawElements(mode, count_, GL_UNSIGNED_INT, nullptr);
+        // With the range given, the driver need not read the indices to find it.
+        glDrawRangeElements(mode, 0, lastIndex_, count_, GL_UNSIGNED_INT, nullptr);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     } else {
         glDrawArrays(mode, 0, count_);

@@ -72,6 +72,7 @@ private:
     GLenum mode_ = GL_TRIANGLES;
     Triangles kind_ = Triangles::list;
     GLsizei count_ = 0;
+    GLuint lastIndex_ = 0; ///< The highest of the indices.
     bool usesTextureUnits_ = false;
     resource::GLBuffer indices_;
     std::vector<Attribute> attributes_;
