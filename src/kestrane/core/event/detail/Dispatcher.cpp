@@ -3,12 +3,17 @@
 #include <kestrane/core/logger/LoggerSetUp.h>
 
 #include <chrono>
+#include <thread>
 
 namespace kestrane::core::event::detail {
 
 namespace {
 
 constexpr std::chrono::milliseconds longestIdleWait(10);
+
+/// How long the dispatch thread looks out for another event before it sleeps. A thread that
+/// raises events in a burst then need not wake it for each of them.
+constexpr std::chrono::microseconds lookout(20);
 
 } // namespace
 
@@ -27,6 +32,7 @@ void Dispatcher::enqueue(Event event) {
         return;
     }
     queue_.push_back(std::move(event));
+    hasEvents_.store(true, std::memory_order_relaxed);
     lock.unlock();
     if (wasEmpty)
         wakeUp_.notify_one();
@@ -65,10 +71,16 @@ void Dispatcher::stop() {
 }
 
 bool Dispatcher::takeBatch(std::vector<Event>& batch) {
+    using Clock = std::chrono::steady_clock;
+    for (const auto until = Clock::now() + lookout;
+         !hasEvents_.load(std::memory_order_relaxed) && Clock::now() < until;)
+        std::this_thread::yield();
+
     std::unique_lock lock(mutex_);
     while (queue_.empty() && !stopped_)
         wakeUp_.wait_for(lock, longestIdleWait);
     batch.swap(queue_);
+    hasEvents_.store(false, std::memory_order_relaxed);
     return !stopped_;
 }
 

@@ -3,6 +3,7 @@
 #include <kestrane/core/event/detail/ListenerRegistry.h>
 #include <kestrane/core/logger/Logger.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,7 @@ private:
     std::condition_variable wakeUp_;
     std::condition_variable running_;
     std::vector<Event> queue_;
+    std::atomic<bool> hasEvents_{false}; ///< Whether `queue_` holds events, read without the lock.
     bool started_ = false;
     bool stopped_ = false;
 };
