@@ -1,10 +1,12 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +62,22 @@ public:
                 return;
             bytes.remove_prefix(count);
         }
+    }
+
+    /// Sends `bytes` until the other end has taken nothing for `patience`, and returns how many it
+    /// took.
+    std::size_t sendWhileTaken(std::string_view bytes, std::chrono::milliseconds patience) {
+        std::size_t taken = 0;
+        pollfd writable{descriptor_, POLLOUT, 0};
+        while (taken < bytes.size() &&
+               ::poll(&writable, 1, static_cast<int>(patience.count())) > 0) {
+            const ssize_t count = ::send(descriptor_, bytes.data() + taken, bytes.size() - taken,
+                                         MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (count < 0 && errno != EAGAIN)
+                break;
+            taken += count > 0 ? static_cast<std::size_t>(count) : 0;
+        }
+        return taken;
     }
 
     /// The bytes up to and with the next "\n"; nothing once the other end has closed.

@@ -1,5 +1,6 @@
 #include <kestrane/core/event/EventNetworkClient.h>
 
+#include <core/event/Flood.h>
 #include <core/event/Recorder.h>
 #include <support/LogTail.h>
 #include <support/PlainSocket.h>
@@ -56,6 +57,14 @@ TEST_F(NetworkClient, RaisesTheWellFormedEventLinesOnly) {
     server.send("it,a,X\r\n");
     EXPECT_THAT(recorder.await(4),
                 ElementsAre("Ping@abc@X", "Commas@a@b", "Bare@a@X", "Split@a@X"));
+}
+
+TEST_F(NetworkClient, HoldsBackAServerThatFloodsFasterThanItsEventsAreDelivered) {
+    HeldTally held(manager);
+    PlainSocket server = connect();
+    const Flood sent = flood(server, held, ",server\r\n", std::size_t{256} << 20);
+    EXPECT_TRUE(sent.heldBack);
+    EXPECT_TRUE(held.awaitInOrder(sent.lines));
 }
 
 TEST_F(NetworkClient, StopsWhenTheServerGoes) {

@@ -1,6 +1,7 @@
 #include <kestrane/core/event/EventNames.h>
 #include <kestrane/core/event/EventNetworkServer.h>
 
+#include <core/event/Flood.h>
 #include <core/event/Recorder.h>
 #include <support/LogTail.h>
 #include <support/PlainSocket.h>
@@ -76,6 +77,15 @@ TEST_F(NetworkServer, TakesTheLongestLineButDropsThePeerThatGoesBeyond) {
         log.shows("[ERROR] Could not handle a read operation because of: Message too long"));
     manager.triggerEvent("A", "after");
     EXPECT_EQ(other.readLine(), "E,A,after" + ending);
+}
+
+TEST_F(NetworkServer, HoldsBackAPeerThatFloodsFasterThanItsEventsAreDelivered) {
+    HeldTally held(manager);
+    PlainSocket peer = join("peer", "");
+    // Four times what may wait for delivery.
+    const Flood sent = flood(peer, held, "\r\n", std::size_t{256} << 20);
+    EXPECT_TRUE(sent.heldBack);
+    EXPECT_TRUE(held.awaitInOrder(sent.lines));
 }
 
 TEST_F(NetworkServer, DropsOnlyThePeerThatNeverReads) {

@@ -20,7 +20,8 @@ class EventNetworkServer;
 
 namespace detail {
 class Dispatcher;
-}
+class InflowGate;
+} // namespace detail
 
 /// The event bus of one participant: queues events and delivers them in order on its own thread.
 ///
@@ -103,6 +104,7 @@ public:
 
 private:
     friend class EventBase;
+    friend class detail::InflowGate;
 
     /// Queues an event that the caller gives up, without the copy that triggerEvent() makes.
     void raise(Event&& event);

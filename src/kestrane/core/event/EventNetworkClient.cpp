@@ -2,6 +2,7 @@
 
 #include <kestrane/core/detail/Guarded.h>
 #include <kestrane/core/event/EventManager.h>
+#include <kestrane/core/event/detail/InflowGate.h>
 #include <kestrane/core/event/detail/LineReader.h>
 #include <kestrane/core/event/detail/LineWriter.h>
 #include <kestrane/core/logger/LoggerSetUp.h>
@@ -23,6 +24,7 @@ struct EventNetworkClient::Link {
     tcp::socket socket{io};
     detail::LineReader reader;
     detail::LineWriter writer;
+    detail::InflowGate gate{io};
 };
 
 EventNetworkClient::EventNetworkClient(EventManager* manager, std::string host, unsigned short port)
@@ -84,7 +86,7 @@ void EventNetworkClient::handleRead(const error_code& error) {
         if (message.tag == detail::Tag::event && fields.size() >= 3 && manager_ && active_)
             manager_->triggerEvent(detail::remoteEvent(fields[0], fields[1], fields[2]));
     });
-    read();
+    link_->gate.whenRoom(manager_, [this] { read(); });
 }
 
 void EventNetworkClient::handleWrite(const error_code& error, std::size_t count) {

@@ -2,6 +2,7 @@
 
 #include <kestrane/core/event/EventManager.h>
 #include <kestrane/core/event/EventNetworkConnectionManager.h>
+#include <kestrane/core/event/detail/InflowGate.h>
 #include <kestrane/core/event/detail/LineReader.h>
 #include <kestrane/core/event/detail/LineWriter.h>
 #include <kestrane/core/logger/LoggerSetUp.h>
@@ -18,7 +19,8 @@ EventNetworkConnection::EventNetworkConnection(
     asio::io_context& io)
     : connections_(std::move(connections)), manager_(manager), io_(io), socket_(io),
       reader_(std::make_unique<detail::LineReader>()),
-      writer_(std::make_unique<detail::LineWriter>()) {
+      writer_(std::make_unique<detail::LineWriter>()),
+      gate_(std::make_unique<detail::InflowGate>(io)) {
     logger::setUpLogger(logger_, logger::logs::eventNetwork);
 }
 
@@ -93,7 +95,10 @@ void EventNetworkConnection::handleRead(const error_code& error) {
     if (!socket_.is_open())
         return;
     reader_->takeMessages([this](const detail::Message& message) { receive(message); });
-    read();
+    gate_->whenRoom(manager_, [self = shared_from_this()] {
+        if (self->socket_.is_open())
+            self->read();
+    });
 }
 
 void EventNetworkConnection::read() {

@@ -18,6 +18,7 @@ class EventManager;
 class EventNetworkConnectionManager;
 
 namespace detail {
+class InflowGate;
 class LineReader;
 class LineWriter;
 struct Message;
@@ -70,6 +71,7 @@ private:
     boost::asio::ip::tcp::socket socket_;
     const std::unique_ptr<detail::LineReader> reader_;
     const std::unique_ptr<detail::LineWriter> writer_;
+    const std::unique_ptr<detail::InflowGate> gate_;
     logger::Logger logger_;
 
     /// Only the I/O thread changes the ID, so it may read it without the mutex.

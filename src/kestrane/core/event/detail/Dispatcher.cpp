@@ -1,5 +1,6 @@
 #include <kestrane/core/event/detail/Dispatcher.h>
 
+#include <kestrane/core/event/detail/WireProtocol.h>
 #include <kestrane/core/logger/LoggerSetUp.h>
 
 #include <chrono>
@@ -10,6 +11,10 @@ namespace kestrane::core::event::detail {
 namespace {
 
 constexpr std::chrono::milliseconds longestIdleWait(10);
+
+std::size_t footprintOf(const Event& event) {
+    return sizeof(Event) + event.type().text().size() + event.data().text().size();
+}
 
 /// How long the dispatch thread looks out for another event before it sleeps. A thread that
 /// raises events in a burst then need not wake it for each of them.
@@ -31,11 +36,17 @@ void Dispatcher::enqueue(Event event) {
             queue_.back().setRemote(false);
         return;
     }
+    queuedBytes_ += footprintOf(event);
     queue_.push_back(std::move(event));
     hasEvents_.store(true, std::memory_order_relaxed);
     lock.unlock();
     if (wasEmpty)
         wakeUp_.notify_one();
+}
+
+bool Dispatcher::isCrowded() {
+    const std::lock_guard lock(mutex_);
+    return queuedBytes_ >= mostUndelivered;
 }
 
 void Dispatcher::run() {
@@ -80,6 +91,7 @@ bool Dispatcher::takeBatch(std::vector<Event>& batch) {
     while (queue_.empty() && !stopped_)
         wakeUp_.wait_for(lock, longestIdleWait);
     batch.swap(queue_);
+    queuedBytes_ = 0;
     hasEvents_.store(false, std::memory_order_relaxed);
     return !stopped_;
 }

@@ -22,6 +22,9 @@ public:
     /// Drops an event that repeats the last one waiting. Never waits for a handler.
     void enqueue(Event event);
 
+    /// Whether the events waiting hold so much that a peer's further lines should wait.
+    bool isCrowded();
+
     /// Delivers on the calling thread until stop() is called.
     void run();
 
@@ -42,6 +45,7 @@ private:
     std::condition_variable wakeUp_;
     std::condition_variable running_;
     std::vector<Event> queue_;
+    std::size_t queuedBytes_ = 0;        ///< About what the events in `queue_` take.
     std::atomic<bool> hasEvents_{false}; ///< Whether `queue_` holds events, read without the lock.
     bool started_ = false;
     bool stopped_ = false;

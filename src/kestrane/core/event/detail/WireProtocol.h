@@ -17,6 +17,9 @@ inline constexpr std::string_view lineEnd = "\r\n";
 inline constexpr std::size_t longestLine = 1 << 20;
 inline constexpr std::size_t mostUnsent = 64 << 20;
 
+/// While the events waiting for delivery take this many bytes, no more lines are read from peers.
+inline constexpr std::size_t mostUndelivered = 64 << 20;
+
 enum class Tag { unknown, identify, listen, event };
 
 /// One line, taken apart.
