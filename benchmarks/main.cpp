@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
     }
     const auto wanted = [&](const char* group) { return groups.empty() || groups.count(group); };
 
+    // With a rasterizer thread for every core, frames vary more from one to the next, since one
+    // thread that the system holds up holds up the frame. The figures come out steadier this way.
+    setenv("LP_NUM_THREADS", "8", /*overwrite=*/0);
+
     try {
         reportHeading();
         if (wanted("drawing"))
