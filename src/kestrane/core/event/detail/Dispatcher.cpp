@@ -4,7 +4,6 @@
 #include <kestrane/core/logger/LoggerSetUp.h>
 
 #include <chrono>
-#include <thread>
 
 namespace kestrane::core::event::detail {
 
@@ -15,10 +14,6 @@ constexpr std::chrono::milliseconds longestIdleWait(10);
 std::size_t footprintOf(const Event& event) {
     return sizeof(Event) + event.type().text().size() + event.data().text().size();
 }
-
-/// How long the dispatch thread looks out for another event before it sleeps. A thread that
-/// raises events in a burst then need not wake it for each of them.
-constexpr std::chrono::microseconds lookout(20);
 
 } // namespace
 
@@ -38,7 +33,6 @@ void Dispatcher::enqueue(Event event) {
     }
     queuedBytes_ += footprintOf(event);
     queue_.push_back(std::move(event));
-    hasEvents_.store(true, std::memory_order_relaxed);
     lock.unlock();
     if (wasEmpty)
         wakeUp_.notify_one();
@@ -82,17 +76,11 @@ void Dispatcher::stop() {
 }
 
 bool Dispatcher::takeBatch(std::vector<Event>& batch) {
-    using Clock = std::chrono::steady_clock;
-    for (const auto until = Clock::now() + lookout;
-         !hasEvents_.load(std::memory_order_relaxed) && Clock::now() < until;)
-        std::this_thread::yield();
-
     std::unique_lock lock(mutex_);
     while (queue_.empty() && !stopped_)
         wakeUp_.wait_for(lock, longestIdleWait);
     batch.swap(queue_);
     queuedBytes_ = 0;
-    hasEvents_.store(false, std::memory_order_relaxed);
     return !stopped_;
 }
 

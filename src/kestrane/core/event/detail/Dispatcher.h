@@ -3,7 +3,6 @@
 #include <kestrane/core/event/detail/ListenerRegistry.h>
 #include <kestrane/core/logger/Logger.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -45,8 +44,7 @@ private:
     std::condition_variable wakeUp_;
     std::condition_variable running_;
     std::vector<Event> queue_;
-    std::size_t queuedBytes_ = 0;        ///< About what the events in `queue_` take.
-    std::atomic<bool> hasEvents_{false}; ///< Whether `queue_` holds events, read without the lock.
+    std::size_t queuedBytes_ = 0; ///< About what the events in `queue_` take.
     bool started_ = false;
     bool stopped_ = false;
 };
