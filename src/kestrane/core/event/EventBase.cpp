@@ -31,8 +31,20 @@ struct EventBase::State {
     /// The handler to call for `type`. There is none while there is no manager.
     std::shared_ptr<Handler> handlerFor(const EventType& type) const {
         const std::lock_guard lock(mutex);
-        const auto found = handlers.find(type);
-        return manager && found != handlers.end() ? found->second : nullptr;
+        return manager ? found(type) : nullptr;
+    }
+
+    /// The handler for `type`, and whether there is one for any type, in one look.
+    std::pair<std::shared_ptr<Handler>, bool> handlersFor(const EventType& type) const {
+        const std::lock_guard lock(mutex);
+        if (!manager)
+            return {};
+        return {found(type), handlers.count(names::any) > 0};
+    }
+
+    std::shared_ptr<Handler> found(const EventType& type) const {
+        const auto entry = handlers.find(type);
+        return entry != handlers.end() ? entry->second : nullptr;
     }
 
     mutable std::mutex mutex;
@@ -70,11 +82,10 @@ EventBase::~EventBase() {
 }
 
 void EventBase::handleEvent(Event event) {
-    const EventType anyType(names::any);
     const std::shared_ptr<State> state = state_;
-    const auto handler = state->handlerFor(event.type());
+    const auto [handler, forAnyType] = state->handlersFor(event.type());
 
-    if (!state->handlerFor(anyType)) {
+    if (!forAnyType) {
         if (handler)
             (*handler)(std::move(event));
         return;
@@ -83,7 +94,7 @@ void EventBase::handleEvent(Event event) {
     if (handler)
         (*handler)(event);
     // Looked up afresh, because the first handler may have detached or destroyed this object.
-    if (const auto anyHandler = state->handlerFor(anyType))
+    if (const auto anyHandler = state->handlerFor(names::any))
         (*anyHandler)(std::move(event));
 }
 

@@ -69,7 +69,7 @@ void ListenerRegistry::print(std::ostream& stream) const {
     stream.flush();
 }
 
-void ListenerRegistry::deliver(Event event) {
+void ListenerRegistry::deliver(Event&& event) {
     deliveredType_ = event.type().text();
 
     std::unique_lock lock(mutex_);
@@ -102,7 +102,7 @@ void ListenerRegistry::planCalls(const EventType& type) {
             plannedCalls_.push_back({listener, &found->second});
 }
 
-void ListenerRegistry::call(EventListener& listener, Event event) {
+void ListenerRegistry::call(EventListener& listener, Event&& event) {
     if (const auto failure = core::detail::guarded([&] { listener.handleEvent(std::move(event)); }))
         logger_.log("[EXCEPTION] A handler of " + deliveredType_ + " failed: " + *failure);
 }

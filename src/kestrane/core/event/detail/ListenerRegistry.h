@@ -27,7 +27,7 @@ public:
     void print(std::ostream& stream) const;
 
     /// Calls the listeners of the event's type, then those of "*". One added meanwhile is left out.
-    void deliver(Event event);
+    void deliver(Event&& event);
 
     /// Ends the delivery under way after the present call, and delivers nothing from then on.
     void close();
@@ -42,7 +42,7 @@ private:
     };
 
     void planCalls(const EventType& type);
-    void call(EventListener& listener, Event event);
+    void call(EventListener& listener, Event&& event);
     void erase(EventListener* listener, Listeners& list);
     bool isCalledByAnotherThread(const EventListener* listener) const;
 
