@@ -10,8 +10,8 @@
 
 namespace kestrane::soak {
 
-Level::Level(std::string name, std::string unit, double slack)
-    : name_(std::move(name)), unit_(std::move(unit)), slack_(slack) {}
+Level::Level(std::string name, std::string unit, double slack, Judged judged)
+    : name_(std::move(name)), unit_(std::move(unit)), slack_(slack), judged_(judged) {}
 
 void Level::add(double seconds, double value) {
     samples_.push_back({seconds, value});
@@ -21,18 +21,29 @@ Level::Halves Level::halves(double runSeconds) const {
     Halves halves;
     if (samples_.empty())
         return halves;
-    halves.start = halves.firstPeak = samples_.front().value;
-    for (const Sample& sample : samples_) {
-        double& peak = sample.seconds < runSeconds / 2 ? halves.firstPeak : halves.secondPeak;
-        peak = std::max(peak, sample.value);
-    }
+    halves.start = samples_.front().value;
+    std::vector<double> first;
+    std::vector<double> second;
+    for (const Sample& sample : samples_)
+        (sample.seconds < runSeconds / 2 ? first : second).push_back(sample.value);
+    const auto judge = [this](std::vector<double>& values) {
+        if (values.empty())
+            return 0.0;
+        if (judged_ == Judged::byHighest)
+            return *std::max_element(values.begin(), values.end());
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
+    };
+    halves.first = judge(first);
+    halves.second = judge(second);
     return halves;
 }
 
 bool Level::levelsOff(double runSeconds) const {
     const Halves h = halves(runSeconds);
-    const double firstRise = h.firstPeak - h.start;
-    const double secondRise = h.secondPeak - h.firstPeak;
+    const double firstRise = h.first - h.start;
+    const double secondRise = h.second - h.first;
     return secondRise <= std::max(slack_, firstRise / 2);
 }
 
@@ -40,9 +51,11 @@ std::string Level::summary(double runSeconds) const {
     const Halves h = halves(runSeconds);
     char text[256];
     std::snprintf(text, sizeof text,
-                  "%s: %.0f %s at the start, at most %.0f in the first half, %.0f in the second, "
+                  "%s: %.0f %s at the start, %s %.0f in the first half, %.0f in the second, "
                   "%.0f at the end",
-                  name_.c_str(), h.start, unit_.c_str(), h.firstPeak, h.secondPeak, last());
+                  name_.c_str(), h.start, unit_.c_str(),
+                  judged_ == Judged::byHighest ? "at most" : "typically", h.first, h.second,
+                  last());
     return text;
 }
 

@@ -9,8 +9,12 @@ namespace kestrane::soak {
 /// the second half of the run it has to have nearly reached in the first.
 class Level {
 public:
+    /// What a half of the run is judged by: its highest value, for what only grows when something
+    /// is kept, or its median, for what comes in bursts and goes again, such as a wait.
+    enum class Judged { byHighest, byMedian };
+
     /// `slack` is the rise that counts as noise, in the measure's unit.
-    Level(std::string name, std::string unit, double slack);
+    Level(std::string name, std::string unit, double slack, Judged judged = Judged::byHighest);
 
     void add(double seconds, double value);
 
@@ -31,8 +35,8 @@ private:
 
     struct Halves {
         double start = 0;
-        double firstPeak = 0;
-        double secondPeak = 0;
+        double first = 0;  ///< The highest or the median value of the first half.
+        double second = 0; ///< The same of the second half.
     };
 
     Halves halves(double runSeconds) const;
@@ -40,6 +44,7 @@ private:
     const std::string name_;
     const std::string unit_;
     const double slack_;
+    const Judged judged_;
     std::vector<Sample> samples_;
 };
 

@@ -63,7 +63,7 @@ private:
     Watchdog watchdog_;
     Level memory_{"resident memory", "MB", 24};
     Level glNames_{"GL names", "names", 8};
-    Level eventDelay_{"event delay", "ms", 1000};
+    Level eventDelay_{"event delay", "ms", 1000, Level::Judged::byMedian};
 };
 
 } // namespace kestrane::soak
