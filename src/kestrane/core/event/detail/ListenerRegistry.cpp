@@ -23,6 +23,7 @@ void ListenerRegistry::add(EventListener* listener, const EventType& type) {
         const std::lock_guard lock(mutex_);
         if (Listeners& list = lists_[type]; !holds(list, listener)) {
             list.push_back(listener);
+            ++changes_;
             return;
         }
     }
@@ -70,12 +71,9 @@ void ListenerRegistry::print(std::ostream& stream) const {
 }
 
 void ListenerRegistry::deliver(Event&& event) {
-    deliveredType_ = event.type().text();
-
     std::unique_lock lock(mutex_);
     deliveringThread_ = std::this_thread::get_id();
     planCalls(event.type());
-    planCalls(names::any);
 
     for (const Call& planned : plannedCalls_) {
         if (!planned.listener || closed_)
@@ -88,7 +86,6 @@ void ListenerRegistry::deliver(Event&& event) {
         runningCall_ = {};
         callEnded_.notify_all();
     }
-    plannedCalls_.clear();
 }
 
 void ListenerRegistry::close() {
@@ -97,6 +94,16 @@ void ListenerRegistry::close() {
 }
 
 void ListenerRegistry::planCalls(const EventType& type) {
+    if (plannedAfter_ == changes_ && plannedType_ == type)
+        return;
+    plannedCalls_.clear();
+    addCalls(type);
+    addCalls(names::any);
+    plannedType_ = type;
+    plannedAfter_ = changes_;
+}
+
+void ListenerRegistry::addCalls(const EventType& type) {
     if (const auto found = lists_.find(type); found != lists_.end())
         for (EventListener* listener : found->second)
             plannedCalls_.push_back({listener, &found->second});
@@ -104,7 +111,7 @@ void ListenerRegistry::planCalls(const EventType& type) {
 
 void ListenerRegistry::call(EventListener& listener, Event&& event) {
     if (const auto failure = core::detail::guarded([&] { listener.handleEvent(std::move(event)); }))
-        logger_.log("[EXCEPTION] A handler of " + deliveredType_ + " failed: " + *failure);
+        logger_.log("[EXCEPTION] A handler of " + plannedType_.text() + " failed: " + *failure);
 }
 
 void ListenerRegistry::erase(EventListener* listener, Listeners& list) {
@@ -112,6 +119,7 @@ void ListenerRegistry::erase(EventListener* listener, Listeners& list) {
     if (found == list.end())
         return;
     list.erase(found);
+    ++changes_;
     for (Call& planned : plannedCalls_)
         if (planned.listener == listener && planned.list == &list)
             planned.listener = nullptr;

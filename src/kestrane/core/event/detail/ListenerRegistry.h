@@ -42,6 +42,7 @@ private:
     };
 
     void planCalls(const EventType& type);
+    void addCalls(const EventType& type);
     void call(EventListener& listener, Event&& event);
     void erase(EventListener* listener, Listeners& list);
     bool isCalledByAnotherThread(const EventListener* listener) const;
@@ -51,13 +52,16 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable callEnded_;
     std::map<EventType, Listeners> lists_;
+    /// Counts the changes to the lists, so that the calls planned for one event serve the next of
+    /// its type while nothing has changed.
+    unsigned long changes_ = 0;
+
     std::vector<Call> plannedCalls_;
+    EventType plannedType_{std::string()}; ///< What the calls were planned for.
+    unsigned long plannedAfter_ = ~0ul;    ///< The count of changes they were planned after.
     Call runningCall_;
     std::thread::id deliveringThread_;
     bool closed_ = false;
-
-    /// The type under delivery, for the log. Only the delivering thread touches it.
-    std::string deliveredType_;
 };
 
 } // namespace kestrane::core::event::detail
