@@ -1,6 +1,8 @@
 #include "DocumentTest.h"
 
 #include <clocale>
+#include <thread>
+#include <vector>
 
 namespace kestrane::test {
 namespace {
@@ -41,6 +43,19 @@ TEST_F(Reader, RestoresTheLocaleAfterOpeningButNotAfterLoading) {
     EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C.UTF-8");
     reader.loadScene(newScene());
     EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+}
+
+TEST_F(Reader, RestoresTheLocaleWhenOpenedOnSeveralThreadsAtOnce) {
+    ASSERT_TRUE(std::setlocale(LC_ALL, "C.UTF-8"));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 20; ++i)
+                COLLADAReader reader(workshopFile);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C.UTF-8");
 }
 
 TEST_F(Reader, TakesTheUnitAndTheUpAxisInAnyCase) {

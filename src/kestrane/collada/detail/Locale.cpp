@@ -7,9 +7,22 @@ namespace kestrane::collada {
 
 namespace {
 
+/// The scopes that hold the process in "C" at present, and the locale that the first of them found.
+/// The last to end restores that one, so that scopes on several threads do not take each other's
+/// "C" for the locale to go back to.
+struct Scopes {
+    std::mutex mutex;
+    int open = 0;
+    std::string found;
+};
+
+Scopes& scopes() {
+    static Scopes all;
+    return all;
+}
+
+/// Switches to `name` and returns the locale it had. The caller holds the scopes' mutex.
 std::string switchLocale(const std::string& name) {
-    static std::mutex mutex;
-    const std::lock_guard lock(mutex);
     std::string previous = std::setlocale(LC_ALL, nullptr);
     if (previous != name)
         std::setlocale(LC_ALL, name.c_str());
@@ -19,13 +32,23 @@ std::string switchLocale(const std::string& name) {
 } // namespace
 
 std::string switchToCLocale() {
+    const std::lock_guard lock(scopes().mutex);
     return switchLocale("C");
 }
 
-ScopedCLocale::ScopedCLocale() : previous_(switchToCLocale()) {}
+ScopedCLocale::ScopedCLocale() {
+    Scopes& all = scopes();
+    const std::lock_guard lock(all.mutex);
+    const std::string previous = switchLocale("C");
+    if (all.open++ == 0)
+        all.found = previous;
+}
 
 ScopedCLocale::~ScopedCLocale() {
-    switchLocale(previous_);
+    Scopes& all = scopes();
+    const std::lock_guard lock(all.mutex);
+    if (--all.open == 0)
+        switchLocale(all.found);
 }
 
 } // namespace kestrane::collada

@@ -7,7 +7,8 @@ namespace kestrane::collada {
 /// Switches the whole process to the "C" locale, and returns the name of the locale it had.
 std::string switchToCLocale();
 
-/// Keeps the process in the "C" locale for as long as it lives.
+/// Keeps the process in the "C" locale for as long as it lives. Once the last of those that live
+/// at the same time ends, the process goes back to the locale that the first of them found.
 class ScopedCLocale {
 public:
     ScopedCLocale();
@@ -15,9 +16,6 @@ public:
 
     ScopedCLocale(const ScopedCLocale&) = delete;
     ScopedCLocale& operator=(const ScopedCLocale&) = delete;
-
-private:
-    std::string previous_;
 };
 
 } // namespace kestrane::collada
