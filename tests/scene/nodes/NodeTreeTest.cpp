@@ -110,6 +110,27 @@ TEST(NodeTree, CopesWithAnyDepthFromEitherEnd) {
     }
 }
 
+TEST(NodeTree, GivesUpManyChildrenFromTheFrontOneByOne) {
+    const auto group = makeNode("group");
+    for (int i = 0; i < manyNodes; ++i)
+        group->addNode(makeNode(std::to_string(i)));
+    // A gap among the others as well, which the reads by index have to close.
+    const int middle = manyNodes / 2;
+    group->removeNode(group->getChildNode(middle));
+
+    int expected = 0;
+    for (unsigned count = manyNodes - 1; count > 0; --count, ++expected) {
+        expected += expected == middle;
+        ASSERT_EQ(group->getChildCount(), count);
+        ASSERT_EQ(group->getChildNode(0)->getID(), std::to_string(expected));
+        ASSERT_EQ(group->getChildNode(count - 1)->getID(), std::to_string(manyNodes - 1));
+        ASSERT_EQ(group->getChildNode(count), nullptr);
+        group->removeNode(group->getChildNode(0));
+    }
+    EXPECT_EQ(group->getChildCount(), 0u);
+    EXPECT_TRUE(group->getChildren().empty());
+}
+
 TEST(NodeTree, CopesWithManySiblingsOfOneName) {
     const auto manager = makeScene();
     const auto group = makeNode("group");

@@ -46,6 +46,12 @@ const std::vector<boost::shared_ptr<Node>>& NodeData::children() {
     return children_;
 }
 
+boost::shared_ptr<Node> NodeData::childAt(std::size_t index) {
+    if (gaps_ != leadingGaps_)
+        closeGaps();
+    return itemAt(children_, leadingGaps_ + index);
+}
+
 void NodeData::link(boost::shared_ptr<Node> child) {
     NodeData& linked = of(*child);
     linked.position_ = children_.size();
@@ -63,6 +69,9 @@ void NodeData::unlink(NodeData& child) {
     // Gaps at the end close at once, so that children removed from the back are never copied.
     for (; !children_.empty() && !children_.back(); --gaps_)
         children_.pop_back();
+    leadingGaps_ = std::min(leadingGaps_, children_.size());
+    while (leadingGaps_ < children_.size() && !children_[leadingGaps_])
+        ++leadingGaps_;
     if (gaps_ > children_.size() / 2)
         closeGaps();
 }
@@ -70,6 +79,7 @@ void NodeData::unlink(NodeData& child) {
 void NodeData::closeGaps() {
     children_ = withoutEmpty(std::move(children_));
     gaps_ = 0;
+    leadingGaps_ = 0;
     for (std::size_t position = 0; position < children_.size(); ++position)
         of(*children_[position]).position_ = position;
 }

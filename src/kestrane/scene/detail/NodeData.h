@@ -31,6 +31,11 @@ struct NodeData {
     bool contains(const NodeData& other);
 
     const std::vector<boost::shared_ptr<Node>>& children();
+
+    /// These two read past the gaps that children removed from the front leave, without closing
+    /// them, so that removing the first child again and again takes linear time.
+    std::size_t childCount() const { return children_.size() - gaps_; }
+    boost::shared_ptr<Node> childAt(std::size_t index);
     void link(boost::shared_ptr<Node> child);
 
     /// Takes constant time on average: a gap among the children is closed when they are next read,
@@ -83,8 +88,9 @@ private:
     Eigen::AlignedBox3d ownBounds() const;
 
     std::vector<boost::shared_ptr<Node>> children_;
-    std::size_t gaps_ = 0;     ///< Empty pointers among the children.
-    std::size_t position_ = 0; ///< Among the parent's children.
+    std::size_t gaps_ = 0;        ///< Empty pointers among the children.
+    std::size_t leadingGaps_ = 0; ///< Those of them before the first child.
+    std::size_t position_ = 0;    ///< Among the parent's children.
 
     Eigen::AffineCompact3d world_ = Eigen::AffineCompact3d::Identity();
     Eigen::AlignedBox3d bounds_;

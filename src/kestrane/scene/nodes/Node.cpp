@@ -144,12 +144,12 @@ boost::shared_ptr<Node> Node::getParent() const {
 
 unsigned Node::getChildCount() const {
     const std::lock_guard lock(modelMutex());
-    return countOf(data_->children());
+    return static_cast<unsigned>(data_->childCount());
 }
 
 boost::shared_ptr<Node> Node::getChildNode(unsigned index) const {
     const std::lock_guard lock(modelMutex());
-    return itemAt(data_->children(), index);
+    return data_->childAt(index);
 }
 
 std::vector<boost::shared_ptr<Node>> Node::getChildren() const {
