@@ -3,9 +3,7 @@
 #include "Harness.h"
 
 #include <kestrane/engine/camera/ICamera.h>
-#include <kestrane/engine/fx/FXManager.h>
 #include <kestrane/engine/fx/FXRenderTarget.h>
-#include <kestrane/engine/scenegraph/IRenderScene.h>
 #include <kestrane/engine/window/ILayout.h>
 #include <kestrane/engine/window/Viewport.h>
 #include <support/SceneBuilding.h>
@@ -221,25 +219,15 @@ offscreen::Picture RawScreen::picture() const {
 
 bool comparePictures(const offscreen::Picture& engine, const offscreen::Picture& baseline,
                      const std::string& name, const std::string& folder) {
-    // Rounding may differ at an edge, where a pixel's centre lies on the line between triangles.
-    constexpr int tolerance = 2;
     constexpr double allowedShare = 0.001;
-    std::size_t differing = 0;
-    std::size_t lit = 0;
-    for (std::size_t i = 0; i < engine.pixels().size(); ++i) {
-        const offscreen::Pixel p = engine.pixels()[i];
-        const offscreen::Pixel q = baseline.pixels()[i];
-        if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > tolerance)
-            ++differing;
-        if (p.r + p.g + p.b > 0)
-            ++lit;
-    }
-    const std::size_t total = engine.pixels().size();
-    const bool same = differing <= allowedShare * total && lit > 0;
+    const double differing = engine.shareDiffering(baseline);
+    const auto lit = std::count_if(engine.pixels().begin(), engine.pixels().end(),
+                                   [](offscreen::Pixel p) { return p.r + p.g + p.b > 0; });
+    const bool same = differing <= allowedShare && lit > 0;
     char text[160];
     std::snprintf(text, sizeof text,
-                  "%s: %zu of %zu pixels differ from the baseline's, %zu are lit", name.c_str(),
-                  differing, total, lit);
+                  "%s: %.2f%% of %zu pixels differ from the baseline's, %td are lit", name.c_str(),
+                  100 * differing, engine.pixels().size(), lit);
     note(text);
     if (!same || !folder.empty()) {
         const boost::filesystem::path where = folder.empty() ? "." : folder;

@@ -47,13 +47,6 @@ double shareOfPixels(const Picture& picture, Predicate predicate) {
     return static_cast<double>(count) / picture.pixels().size();
 }
 
-double shareThatDiffers(const Picture& a, const Picture& b) {
-    return shareOfPixels(a, [&](int x, int y) {
-        const Pixel p = a.at(x, y), q = b.at(x, y);
-        return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
-    });
-}
-
 TEST_F(Viewer, ShowsTheSamplesTexturesShadowSkinAndSurrounding) {
     const Picture picture = screenshot({});
 
@@ -83,7 +76,7 @@ TEST_F(Viewer, SavesWhatItHasShownSoThatItLooksTheSame) {
         SCOPED_TRACE(format);
         const std::string copy = at(format + ".dae");
         const Picture before = screenshot({"--save", copy, "--float-arrays", format});
-        EXPECT_LT(shareThatDiffers(before, screenshot({copy})), 0.001);
+        EXPECT_LT(before.shareDiffering(screenshot({copy})), 0.001);
         EXPECT_EQ(contentsOf(copy).find(".kbf") != std::string::npos, format != "inline");
     }
 }
@@ -118,7 +111,7 @@ TEST_F(Viewer, DrawsInBothStereoModes) {
     for (const char* mode : {"side-by-side", "tridelity"}) {
         SCOPED_TRACE(mode);
         const Picture stereo = screenshot({"--stereo", mode});
-        EXPECT_GT(shareThatDiffers(plain, stereo), 0.1);
+        EXPECT_GT(plain.shareDiffering(stereo), 0.1);
         EXPECT_GT(stereo.at(5, size.y() / 2).b, stereo.at(5, size.y() / 2).r + 50) << "the sea";
     }
 }

@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace kestrane::offscreen {
@@ -59,6 +61,19 @@ void Picture::save(const std::string& file) const {
     if (!png_image_write_to_file(&image, file.c_str(), 0, pixels_.data(), bottomUpStride(width_),
                                  nullptr))
         throw std::runtime_error("cannot write " + file + ": " + image.message);
+}
+
+double Picture::shareDiffering(const Picture& other, int tolerance) const {
+    if (width_ != other.width_ || height_ != other.height_)
+        throw std::invalid_argument("the pictures differ in size");
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const Pixel p = pixels_[i];
+        const Pixel q = other.pixels_[i];
+        differing +=
+            std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > tolerance;
+    }
+    return pixels_.empty() ? 0 : static_cast<double>(differing) / pixels_.size();
 }
 
 Picture Picture::opaque() const {

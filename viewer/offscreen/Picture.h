@@ -36,6 +36,11 @@ public:
     /// The same picture as a screen shows it: without transparency.
     Picture opaque() const;
 
+    /// The share of pixels whose colour differs from `other`'s by more than `tolerance` in some
+    /// channel; rounding may differ by a little where a pixel's centre lies on a triangle's edge.
+    /// Throws std::invalid_argument for pictures of different sizes.
+    double shareDiffering(const Picture& other, int tolerance = 2) const;
+
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<Pixel>& pixels() const { return pixels_; }
