@@ -76,13 +76,6 @@ void end(Text& text) {
 )";
 }
 
-const std::vector<float>& dataOf(const scene::Mesh& mesh, scene::StreamSemantic semantic) {
-    for (const auto& input : mesh.getVertices())
-        if (input.semantic == semantic && input.stream)
-            return input.stream->data;
-    throw std::runtime_error("a document's mesh needs positions and normals");
-}
-
 void writeSource(Text& text, const std::string& id, const std::vector<float>& data,
                  const char* names) {
     text << "<source id=\"" << id << "\"><float_array id=\"" << id << "-array\" count=\""
@@ -98,8 +91,10 @@ void writeSource(Text& text, const std::string& id, const std::vector<float>& da
 void writeGeometry(Text& text, const std::string& id, const scene::Mesh& mesh) {
     const std::vector<unsigned>& indices = mesh.getPrimitive(0)->getIndexStream();
     text << "<geometry id=\"" << id << "\"><mesh>\n";
-    writeSource(text, id + "-positions", dataOf(mesh, scene::StreamSemantic::Position), "XYZ");
-    writeSource(text, id + "-normals", dataOf(mesh, scene::StreamSemantic::Normal), "XYZ");
+    writeSource(text, id + "-positions", test::streamData(mesh, scene::StreamSemantic::Position),
+                "XYZ");
+    writeSource(text, id + "-normals", test::streamData(mesh, scene::StreamSemantic::Normal),
+                "XYZ");
     text << "<vertices id=\"" << id << "-vertices\"><input semantic=\"POSITION\" source=\"#" << id
          << "-positions\"/><input semantic=\"NORMAL\" source=\"#" << id
          << "-normals\"/></vertices>\n<triangles count=\"" << indices.size() / 3
@@ -128,7 +123,7 @@ void writeCubeLibrary(Text& text, int count) {
     const auto cube = test::makeCube("cube", 0.5f);
     text << "<library_geometries>\n";
     for (int i = 0; i < count; ++i)
-        writeGeometry(text, count == 1 ? "cube" : "cube" + std::to_string(i), *cube);
+        writeGeometry(text, "cube" + std::to_string(i), *cube);
     text << "</library_geometries>\n";
 }
 
@@ -157,7 +152,7 @@ void writeNodesDocument(const boost::filesystem::path& file, int count) {
         text << "<node id=\"group" << group << "\">\n";
         for (int member = 1; member < groupSize && group * groupSize + member < count; ++member) {
             const int cube = group * (groupSize - 1) + member - 1;
-            writeNode(text, "node" + std::to_string(cube), "cube", columnOf(cube), rowOf(cube));
+            writeNode(text, "node" + std::to_string(cube), "cube0", columnOf(cube), rowOf(cube));
         }
         text << "</node>\n";
     }
@@ -185,7 +180,7 @@ void writeSiblingsDocument(const boost::filesystem::path& file, int count) {
     writeCubeLibrary(text, 1);
     text << "<library_visual_scenes><visual_scene id=\"scene\"><node id=\"parent\">\n";
     for (int cube = 0; cube < count; ++cube)
-        writeNode(text, "node" + std::to_string(cube), "cube", columnOf(cube), rowOf(cube));
+        writeNode(text, "node" + std::to_string(cube), "cube0", columnOf(cube), rowOf(cube));
     text << "</node></visual_scene></library_visual_scenes>\n";
     end(text);
     text.save(file);

@@ -13,7 +13,8 @@ namespace kestrane::benchmarks {
 /// One node that shows `mesh`, whose vertices have positions and normals.
 void writeMeshDocument(const boost::filesystem::path& file, const scene::Mesh& mesh);
 
-/// `count` nodes that each show a cube, in groups of a hundred under the visual scene.
+/// `count` nodes under the visual scene, in groups of a hundred: a group node and 99 nodes that
+/// each show the one cube.
 void writeNodesDocument(const boost::filesystem::path& file, int count);
 
 /// `count` cubes of their own, each shown by a node.

@@ -43,18 +43,24 @@ bool reaches(double ratio, double goal, bool higherIsBetter) {
 
 } // namespace
 
+void alternate(int rounds, const std::function<void()>& one, const std::function<void()>& other) {
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            one();
+            other();
+        } else {
+            other();
+            one();
+        }
+    }
+}
+
 Comparison compare(int rounds, const Run& measured, const Run& baseline) {
     std::vector<double> measuredRuns;
     std::vector<double> baselineRuns;
-    for (int round = 0; round < rounds; ++round) {
-        if (round % 2 == 0) {
-            measuredRuns.push_back(measured());
-            baselineRuns.push_back(baseline());
-        } else {
-            baselineRuns.push_back(baseline());
-            measuredRuns.push_back(measured());
-        }
-    }
+    alternate(
+        rounds, [&] { measuredRuns.push_back(measured()); },
+        [&] { baselineRuns.push_back(baseline()); });
     return mediansOf(measuredRuns, baselineRuns);
 }
 

@@ -22,6 +22,9 @@ struct Comparison {
 };
 
 /// Runs each of the two `rounds` times, in pairs. The pairs alternate which of the two goes first.
+void alternate(int rounds, const std::function<void()>& one, const std::function<void()>& other);
+
+/// The medians of `rounds` runs of each, made as alternate() makes them.
 Comparison compare(int rounds, const Run& measured, const Run& baseline);
 
 /// The medians of runs that were made in turn elsewhere, when one run yields several figures.

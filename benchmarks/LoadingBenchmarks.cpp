@@ -182,16 +182,10 @@ void compareSiblingCounts(const test::TemporaryFolder& folder, const Settings& s
     }
     std::vector<Stages> manyStages;
     std::vector<Stages> fewStages;
-    compare(
+    alternate(
         std::max(3, settings.rounds / 5),
-        [&] {
-            manyStages.push_back(showAndSave(many, folder / "copy.dae"));
-            return 0.0;
-        },
-        [&] {
-            fewStages.push_back(showAndSave(few, folder / "copy.dae"));
-            return 0.0;
-        });
+        [&] { manyStages.push_back(showAndSave(many, folder / "copy.dae")); },
+        [&] { fewStages.push_back(showAndSave(few, folder / "copy.dae")); });
     const auto each = [](const std::vector<Stages>& all, double Stages::*field) {
         std::vector<double> values;
         for (const Stages& stages : all)

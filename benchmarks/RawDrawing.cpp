@@ -2,6 +2,7 @@
 
 #include <kestrane/scene/geometry/IMeshPrimitive.h>
 #include <kestrane/scene/geometry/Mesh.h>
+#include <support/SceneBuilding.h>
 
 #include <GL/glew.h>
 
@@ -15,7 +16,6 @@ namespace {
 // What the default effect computes, written out by hand.
 constexpr char vertexProgram[] = R"(#version 120
 uniform mat4 worldViewProjection;
-uniform mat4 world;
 uniform mat4 worldInverseTranspose;
 varying vec4 color;
 varying vec3 normal;
@@ -57,13 +57,6 @@ struct Vertex {
     float normal[3];
 };
 
-const scene::Stream* streamOf(const scene::Mesh& mesh, scene::StreamSemantic semantic) {
-    for (const auto& input : mesh.getVertices())
-        if (input.semantic == semantic && input.stream)
-            return input.stream.get();
-    throw std::runtime_error("a baseline mesh needs positions and normals");
-}
-
 } // namespace
 
 RawProgram::RawProgram() {
@@ -76,7 +69,6 @@ RawProgram::RawProgram() {
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     worldViewProjection_ = glGetUniformLocation(program_, "worldViewProjection");
-    world_ = glGetUniformLocation(program_, "world");
     worldInverseTranspose_ = glGetUniformLocation(program_, "worldInverseTranspose");
     towardsEye_ = glGetUniformLocation(program_, "towardsEye");
     color_ = glGetUniformLocation(program_, "surfaceColor");
@@ -100,23 +92,21 @@ void RawProgram::begin(const Eigen::Affine3f& view, const Eigen::Matrix4f& proje
 
 void RawProgram::setInstance(const Instance& instance) {
     const Eigen::Matrix4f worldViewProjection = viewProjection_ * instance.world.matrix();
-    const Eigen::Matrix4f inverseTranspose = instance.world.matrix().inverse().transpose();
     glUniformMatrix4fv(worldViewProjection_, 1, GL_FALSE, worldViewProjection.data());
-    glUniformMatrix4fv(world_, 1, GL_FALSE, instance.world.data());
-    glUniformMatrix4fv(worldInverseTranspose_, 1, GL_FALSE, inverseTranspose.data());
+    glUniformMatrix4fv(worldInverseTranspose_, 1, GL_FALSE, instance.inverseTranspose.data());
     glUniform4fv(color_, 1, instance.color.data());
 }
 
 RawMesh::RawMesh(const scene::Mesh& mesh)
     : vertices_(engine::resource::GLBuffer::create()),
       indices_(engine::resource::GLBuffer::create()) {
-    const scene::Stream& positions = *streamOf(mesh, scene::StreamSemantic::Position);
-    const scene::Stream& normals = *streamOf(mesh, scene::StreamSemantic::Normal);
-    std::vector<Vertex> vertices(static_cast<std::size_t>(positions.count));
+    const std::vector<float>& positions = test::streamData(mesh, scene::StreamSemantic::Position);
+    const std::vector<float>& normals = test::streamData(mesh, scene::StreamSemantic::Normal);
+    std::vector<Vertex> vertices(positions.size() / 3);
     for (std::size_t i = 0; i < vertices.size(); ++i)
         for (int axis = 0; axis < 3; ++axis) {
-            vertices[i].position[axis] = positions.data[3 * i + axis];
-            vertices[i].normal[axis] = normals.data[3 * i + axis];
+            vertices[i].position[axis] = positions[3 * i + axis];
+            vertices[i].normal[axis] = normals[3 * i + axis];
         }
     const auto triangles = mesh.getPrimitive(0);
     const std::vector<unsigned>& indices = triangles->getIndexStream();

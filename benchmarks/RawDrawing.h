@@ -17,7 +17,11 @@ namespace kestrane::benchmarks {
 
 /// One draw: where the mesh stands, and the colour of its material.
 struct Instance {
+    Instance(const Eigen::Affine3f& world, const Eigen::Vector4f& color)
+        : world(world), inverseTranspose(world.matrix().inverse().transpose()), color(color) {}
+
     Eigen::Affine3f world;
+    Eigen::Matrix4f inverseTranspose; ///< Of `world`, which stays the same.
     Eigen::Vector4f color;
 };
 
@@ -39,7 +43,6 @@ public:
 private:
     unsigned program_ = 0;
     int worldViewProjection_ = -1;
-    int world_ = -1;
     int worldInverseTranspose_ = -1;
     int towardsEye_ = -1;
     int color_ = -1;

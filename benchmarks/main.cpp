@@ -5,6 +5,7 @@
 #include "Harness.h"
 #include "Settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
         else if (argument == "drawing" || argument == "loading" || argument == "events")
             groups.insert(argument);
         else {
-            std::fprintf(stderr,
+            std::fprintf(stdout,
                          "Usage: %s [--rounds N] [--pictures FOLDER] [drawing] [loading] "
                          "[events]\n",
                          argv[0]);
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
         if (wanted("events"))
             benchmarkEvents(settings);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stdout, "%s\n", error.what());
         return 1;
     }
     return allReached() ? 0 : 3;

@@ -3,6 +3,19 @@
 # Usage: bench.sh [--rounds N] [--pictures FOLDER] [drawing] [loading] [events]
 # The engine's own console output goes to build/release/run/benchmarks/console.log.
 set -euo pipefail
+
+# The program runs in a folder of its own, so a folder for the pictures is made absolute first.
+arguments=()
+while (($#)); do
+    if [[ $1 == --pictures && $# -gt 1 ]]; then
+        arguments+=("$1" "$(realpath -m "$2")")
+        shift 2
+    else
+        arguments+=("$1")
+        shift
+    fi
+done
+
 cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh build test
@@ -14,4 +27,4 @@ folder=build/release/run/benchmarks
 mkdir -p "$folder/logs"
 cd "$folder"
 # The large documents are written into a temporary folder, under $TMPDIR if it is set.
-"$program" "$@" 2>console.log
+"$program" "${arguments[@]}" 2>console.log

@@ -5,6 +5,7 @@
 #include <Eigen/Geometry>
 #include <boost/make_shared.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ inline scene::StreamMapping makeInput(scene::StreamSemantic semantic, int stride
                                       int offset = scene::StreamMapping::noOffset) {
     return {semantic, makeStream(scene::streamSemanticToString(semantic), stride, std::move(data)),
             offset};
+}
+
+/// The values of the mesh's vertex input for `semantic`. Throws std::runtime_error if it has none.
+inline const std::vector<float>& streamData(const scene::Mesh& mesh,
+                                            scene::StreamSemantic semantic) {
+    for (const auto& input : mesh.getVertices())
+        if (input.semantic == semantic && input.stream)
+            return input.stream->data;
+    throw std::runtime_error("the mesh " + mesh.getID() + " has no such vertex input");
 }
 
 inline scene::StreamMapping vertexInput(int offset = 0) {
