@@ -1,6 +1,7 @@
 #include "DocumentTest.h"
 
 #include <clocale>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -45,17 +46,29 @@ TEST_F(Reader, RestoresTheLocaleAfterOpeningButNotAfterLoading) {
     EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
 }
 
-TEST_F(Reader, RestoresTheLocaleWhenOpenedOnSeveralThreadsAtOnce) {
+TEST_F(Reader, KeepsItsLocaleRulesWhenOpenedOnSeveralThreadsAtOnce) {
+    // Opens readers on eight threads while `meanwhile` runs on this one.
+    const auto openOnThreads = [](const std::function<void()>& meanwhile) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([] {
+                for (int i = 0; i < 20; ++i)
+                    COLLADAReader reader(workshopFile);
+            });
+        meanwhile();
+        for (std::thread& thread : threads)
+            thread.join();
+    };
+
     ASSERT_TRUE(std::setlocale(LC_ALL, "C.UTF-8"));
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t)
-        threads.emplace_back([] {
-            for (int i = 0; i < 20; ++i)
-                COLLADAReader reader(workshopFile);
-        });
-    for (std::thread& thread : threads)
-        thread.join();
+    openOnThreads([] {});
     EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C.UTF-8");
+
+    openOnThreads([&] {
+        for (int i = 0; i < 10; ++i)
+            COLLADAReader(workshopFile).loadScene(newScene());
+    });
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
 }
 
 TEST_F(Reader, TakesTheUnitAndTheUpAxisInAnyCase) {

@@ -31,9 +31,13 @@ std::string switchLocale(const std::string& name) {
 
 } // namespace
 
-std::string switchToCLocale() {
-    const std::lock_guard lock(scopes().mutex);
-    return switchLocale("C");
+void switchToCLocale() {
+    Scopes& all = scopes();
+    const std::lock_guard lock(all.mutex);
+    switchLocale("C");
+    // The scopes open on other threads then end in "C" as well.
+    if (all.open > 0)
+        all.found = "C";
 }
 
 ScopedCLocale::ScopedCLocale() {

@@ -4,8 +4,8 @@
 
 namespace kestrane::collada {
 
-/// Switches the whole process to the "C" locale, and returns the name of the locale it had.
-std::string switchToCLocale();
+/// Switches the whole process to the "C" locale for good, also once the scopes open now end.
+void switchToCLocale();
 
 /// Keeps the process in the "C" locale for as long as it lives. Once the last of those that live
 /// at the same time ends, the process goes back to the locale that the first of them found.
