@@ -145,7 +145,8 @@ TEST_F(Geometry, AnAddedStreamLastsUntilTheTopologyIsUpdated) {
         geometry.addAttributeStream({Semantic::TexCoord4, nullptr, 0});
         EXPECT_EQ(output.take(), "Adding Attribute Stream 7 FAILED! \n");
 
-        addTriangles(mesh, {0, 2, 3});
+        // Six corners, over the four vertices, so that they are drawn through indices.
+        addTriangles(mesh, {0, 2, 3, 0, 1, 2});
         geometry.updateTopology();
         draw(geometry);
         EXPECT_THAT(lowerRight(), IsGrey(1));
@@ -155,6 +156,38 @@ TEST_F(Geometry, AnAddedStreamLastsUntilTheTopologyIsUpdated) {
         EXPECT_EQ(countGLNames(glIsBuffer), buffersBefore + 5);
     }
     EXPECT_EQ(countGLNames(glIsBuffer), buffersBefore);
+}
+
+TEST_F(Geometry, APrimitiveOfFewOfTheSharedVerticesUploadsOnlyItsCorners) {
+    const auto uploadedBytes = [] {
+        GLint total = 0;
+        for (GLuint name = 1; name <= 4096; ++name) {
+            if (!glIsBuffer(name))
+                continue;
+            GLint size = 0;
+            glBindBuffer(GL_ARRAY_BUFFER, name);
+            glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+            total += size;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        return total;
+    };
+    // The quad's corners, and many more vertices that other primitives of the mesh could use.
+    std::vector<scene::StreamMapping> vertices = quadVertices();
+    for (const scene::StreamMapping& input : vertices) {
+        input.stream->data.resize(3 * 10'000);
+        input.stream->count = 10'000;
+    }
+    const auto mesh = makeMesh("m", vertices);
+    addTriangles(mesh, {0, 1, 2, 0, 2, 3});
+
+    const GLint before = uploadedBytes();
+    RenderGeometryVBO geometry(mesh);
+    draw(geometry);
+    EXPECT_THAT(lowerRight(), IsGrey(1));
+    EXPECT_THAT(upperLeft(), IsGrey(1));
+    // The whole streams would take 240,000 bytes.
+    EXPECT_LT(uploadedBytes() - before, 1000);
 }
 
 TEST_F(Geometry, AnAddedStreamFollowsTheIndicesThatEveryInputShares) {

@@ -80,8 +80,13 @@ VertexBatch MeshUploader::upload(const IMeshPrimitive& primitive) {
     const Inputs inputs = inputsOf(primitive);
     // Where every input reads the same index, the streams can be drawn as they are, through an
     // element buffer. That draws the same triangles, and GL shades each shared vertex only once.
-    const bool indexed =
-        isTriangles && primitive.getIndexStreamStride() == 1 && !mayNeedTangents(inputs);
+    // Not where the primitive has fewer corners than its streams have vertices, as one of several
+    // that share the streams may: the whole streams would take more than its corners.
+    const auto positions = inputs.find(Semantic::Position);
+    const bool indexed = isTriangles && primitive.getIndexStreamStride() == 1 &&
+                         positions != inputs.end() && positions->second.stream &&
+                         cornerCount(primitive) >= elementCount(*positions->second.stream) &&
+                         !mayNeedTangents(inputs);
     Attributes attributes;
     for (const auto& [semantic, input] : inputs) {
         if (auto values = indexed ? indexedWhole(primitive, input) : deindex(primitive, input))
@@ -92,7 +97,9 @@ VertexBatch MeshUploader::upload(const IMeshPrimitive& primitive) {
         return {};
     }
     vertexCount_ += elementCount(*inputs.at(Semantic::Position).stream);
-    if (isTriangles)
+    // Tangents are made for each corner; an indexed primitive had tangents of its own to begin
+    // with, even if they turned out unusable.
+    if (isTriangles && !indexed)
         addMissingTangents(attributes);
 
     VertexBatch batch = indexed       ? startIndexedTriangles(primitive)
