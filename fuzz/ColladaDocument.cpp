@@ -13,13 +13,13 @@
 
 #include <GL/glew.h>
 #include <boost/algorithm/string/predicate.hpp>
+#include <boost/archive/archive_exception.hpp>
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <optional>
+#include <ios>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -113,8 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Scene scene;
     try {
         scene = load(place.folder.write("given.dae", {reinterpret_cast<const char*>(data), size}));
-    } catch (const std::exception&) {
+    } catch (const boost::archive::archive_exception&) {
         return 0; // a corrupt side file, which the reader reports so
+    } catch (const std::ios_base::failure&) {
+        return 0; // a side file that does not decompress
     }
     if (!scene)
         return 0;

@@ -8,12 +8,13 @@
 #include <kestrane/collada/COLLADAWriter.h>
 #include <kestrane/scene/Scene.h>
 
+#include <boost/archive/archive_exception.hpp>
 #include <boost/make_shared.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <exception>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ constexpr char document[] =
     "<library_visual_scenes><visual_scene id='s'/></library_visual_scenes>"
     "<scene><instance_visual_scene url='#s'/></scene></COLLADA>";
 
+/// The folder, with the document whose side file each input stands in for.
 const test::TemporaryFolder& folder() {
     static const test::TemporaryFolder instance;
+    [[maybe_unused]] static const auto written = instance.write("given.dae", document);
     return instance;
 }
 
@@ -66,14 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kestrane::fuzz;
     quieten();
     const auto& place = folder();
-    const auto given = place.write("given.dae", document);
+    const auto given = place / "given.dae";
     place.write("given/a.kbf", {reinterpret_cast<const char*>(data), size});
 
     Scene scene;
     try {
         scene = load(given);
-    } catch (const std::exception&) {
+    } catch (const boost::archive::archive_exception&) {
         return 0; // corrupt, which the reader reports so
+    } catch (const std::ios_base::failure&) {
+        return 0; // a side file that does not decompress
     }
     const std::vector<float> floats = floatsOf(scene);
 

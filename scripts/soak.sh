@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the endurance run and runs it for some minutes. It fails on any sanitizer report, on a
-# stall, and when memory or GL names go on rising; docs/endurance.md tells how to read it.
+# stall, when a peer loses an event or receives a broken line, and when memory, GL names or the
+# wait of events go on rising; docs/endurance.md tells how to read it.
 # Usage: soak.sh [release|asan|tsan] [minutes]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -18,11 +18,13 @@ public:
 
     void add(double seconds, double value);
 
-    /// What the second half added to the highest value of the first half. A run that rises at an
-    /// even pace adds as much as its first half did; one that levels off adds little.
+    /// Whether what the second half added to the value that judges the first half, its highest or
+    /// its median, is at most the slack or half of what the first half added to the start. A run
+    /// that rises at an even pace adds as much as its first half did; one that levels off adds
+    /// little.
     bool levelsOff(double runSeconds) const;
 
-    /// The start, the highest values of both halves, and the end.
+    /// The start, the value that judges each half, and the end.
     std::string summary(double runSeconds) const;
 
     double last() const { return samples_.empty() ? 0 : samples_.back().value; }

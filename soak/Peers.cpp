@@ -29,8 +29,8 @@ const T& anyOf(Random& random, const std::vector<T>& choices) {
 
 /// An event line as the server writes it: a tag and at least type, data and unique ID.
 bool isEventLine(std::string_view line) {
-    return line.substr(0, 2) == "E," && line.size() >= 2 &&
-           line.substr(line.size() - 2) == "\r\n" && std::count(line.begin(), line.end(), ',') >= 3;
+    return line.substr(0, 2) == "E," && line.substr(line.size() - 2) == "\r\n" &&
+           std::count(line.begin(), line.end(), ',') >= 3;
 }
 
 /// What a peer does with one connection.

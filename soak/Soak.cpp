@@ -32,7 +32,6 @@
 #include <boost/make_shared.hpp>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <random>
 

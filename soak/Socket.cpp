@@ -62,13 +62,6 @@ Socket Socket::listening() {
 Socket::Socket(Socket&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)), received_(std::move(other.received_)) {}
 
-Socket& Socket::operator=(Socket&& other) noexcept {
-    close();
-    descriptor_ = std::exchange(other.descriptor_, -1);
-    received_ = std::move(other.received_);
-    return *this;
-}
-
 Socket::~Socket() {
     close();
 }

@@ -21,7 +21,7 @@ public:
     static Socket listening();
 
     Socket(Socket&& other) noexcept;
-    Socket& operator=(Socket&& other) noexcept;
+    Socket& operator=(Socket&&) = delete;
     ~Socket();
 
     /// Closes, then or at once.

@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-namespace kestrane::core::event {
-class EventManager;
-} // namespace kestrane::core::event
-
 namespace kestrane::soak {
 
 /// A scene built through the scene model and edited from another thread without pause: cubes
