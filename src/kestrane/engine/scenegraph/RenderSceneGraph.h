@@ -181,7 +181,7 @@ protected:
     void processNodeTransformationUpdate(const core::event::Event& event);
     void processNodeLayerAddedUpdate(const core::event::Event& event);
     void processNodeLayerRemovedUpdate(const core::event::Event& event);
-    void processGeometryTopologyUpdate(boost::shared_ptr<IRenderGeometry> geometry);
+    void processGeometryTopologyUpdate(const std::string& geometryID);
 
 private:
     using EventWork = void (RenderSceneGraph::*)(const core::event::Event&);

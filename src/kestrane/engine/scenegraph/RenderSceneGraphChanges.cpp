@@ -179,10 +179,11 @@ void RenderSceneGraph::changeLayer(const Event& event, void (RenderNode::*change
         lightManager_->invalidateShadowMaps();
 }
 
-void RenderSceneGraph::processGeometryTopologyUpdate(boost::shared_ptr<IRenderGeometry> geometry) {
+void RenderSceneGraph::processGeometryTopologyUpdate(const std::string& geometryID) {
     // The skinned copies of a mesh change with it.
-    const auto changed = geometries_->forget(geometry);
-    geometry.reset();
+    const auto changed = geometries_->forget(geometryID);
+    if (changed.empty())
+        return;
     for (const NodePtr& node : nodes_->allNodes()) {
         if (node->getSceneNode() && drawsAny(*node, changed)) {
             node->clearGeometries();

@@ -113,10 +113,7 @@ void RenderSceneGraph::handleGeometryTopologyUpdate(Event event) {
         return;
 
     // Looked up when its turn comes, since an earlier update may replace the geometry first.
-    stagingQueue_->push([this, id] {
-        for (auto& geometry : geometries_->findAll(id))
-            processGeometryTopologyUpdate(std::move(geometry));
-    });
+    stagingQueue_->push([this, id] { processGeometryTopologyUpdate(id); });
 }
 
 void RenderSceneGraph::handleSyncScene(Event) {

@@ -7,18 +7,9 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrane::engine::scenegraph::detail {
-namespace {
-
-/// Compares without locking, so that no use count changes.
-bool isSame(const boost::weak_ptr<scene::IGeometry>& a,
-            const boost::weak_ptr<scene::IGeometry>& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
-
-} // namespace
-
 using GeometryPtr = GeometryCache::GeometryPtr;
 
 GeometryPtr GeometryCache::obtain(const boost::shared_ptr<scene::IGeometry>& source) {
@@ -41,45 +32,17 @@ GeometryPtr GeometryCache::obtain(const boost::shared_ptr<scene::IGeometry>& sou
     return entry.geometry;
 }
 
-std::vector<GeometryPtr> GeometryCache::findAll(const std::string& id) const {
-    std::vector<GeometryPtr> geometries;
-    const auto found = entries_.find(id);
-    if (found == entries_.end())
-        return geometries;
-
-    std::vector<boost::weak_ptr<scene::IGeometry>> sources;
-    for (const Entry& entry : found->second) {
-        const auto seen = [&](const auto& source) { return isSame(source, entry.source); };
-        if (entry.geometry && std::none_of(sources.begin(), sources.end(), seen)) {
-            sources.push_back(entry.source);
-            geometries.push_back(entry.geometry);
-        }
-    }
-    return geometries;
-}
-
 bool GeometryCache::contains(const std::string& id) const {
     const std::lock_guard lock(mutex_);
     return entries_.count(id) != 0;
 }
 
-std::vector<GeometryPtr> GeometryCache::forget(const GeometryPtr& geometry) {
-    std::vector<GeometryPtr> forgotten{geometry};
-    for (auto& [id, entries] : entries_) {
-        const auto made = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
-            return entry.geometry == geometry;
-        });
-        if (made == entries.end())
-            continue;
-        const boost::weak_ptr<scene::IGeometry> source = made->source;
-        for (Entry& entry : entries) {
-            if (!entry.geometry || !isSame(entry.source, source))
-                continue;
-            if (entry.geometry != geometry)
-                forgotten.push_back(entry.geometry);
-            entry.geometry.reset();
-        }
-    }
+std::vector<GeometryPtr> GeometryCache::forget(const std::string& id) {
+    std::vector<GeometryPtr> forgotten;
+    if (const auto found = entries_.find(id); found != entries_.end())
+        for (Entry& entry : found->second)
+            if (entry.geometry)
+                forgotten.push_back(std::exchange(entry.geometry, nullptr));
     return forgotten;
 }
 
@@ -90,7 +53,8 @@ void GeometryCache::dropUnreachable() {
         // A source is held by every geometry made from it, and those holders do not count.
         const auto madeFrom = [&](const boost::weak_ptr<scene::IGeometry>& source) {
             return std::count_if(entries.begin(), entries.end(), [&](const Entry& entry) {
-                return entry.geometry && isSame(entry.source, source);
+                // Compared without locking, so that no use count changes.
+                return entry.geometry && entry.source.owner_equals(source);
             });
         };
         const auto isUnreachable = [&](const Entry& entry) {

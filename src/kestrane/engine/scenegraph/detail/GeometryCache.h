@@ -37,15 +37,12 @@ public:
     GeometryPtr obtain(const boost::shared_ptr<scene::IGeometry>& source, const Skin& skin,
                        const Attributes& attributes);
 
-    /// One geometry, plain or skinned, for each scene geometry with this ID. Usually there is one
-    /// scene geometry, but nothing keeps a host from using an ID twice.
-    std::vector<GeometryPtr> findAll(const std::string& id) const;
-
     bool contains(const std::string& id) const;
 
-    /// Has the next obtain() upload the source of `geometry` afresh, with each of its skins.
-    /// Returns `geometry` and the other geometries that were made from its source.
-    std::vector<GeometryPtr> forget(const GeometryPtr& geometry);
+    /// Has the next obtain() upload the scene geometries with this ID afresh, with each of their
+    /// skins, and returns the geometries that were made from them. Usually there is one scene
+    /// geometry for an ID, but nothing keeps a host from using an ID twice.
+    std::vector<GeometryPtr> forget(const std::string& id);
 
     /// Frees the geometries that no node draws and whose sources, or skins, nobody else holds.
     void dropUnreachable();

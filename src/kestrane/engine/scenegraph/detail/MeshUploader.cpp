@@ -165,7 +165,7 @@ VertexBatch MeshUploader::startPolygons(const IMeshPrimitive& primitive) {
     if (!complete)
         warn("some polygons", "they reach past the index stream");
     triangleCount_ += fans.size() / 3;
-    return VertexBatch(fans);
+    return VertexBatch(fans, VertexBatch::Triangles::fans);
 }
 
 VertexBatch MeshUploader::uploadPoints() {

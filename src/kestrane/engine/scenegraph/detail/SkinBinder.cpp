@@ -64,8 +64,15 @@ void shiftToUnitSum(float* weights, int count) {
         weights[i] += shortfall / static_cast<float>(count);
 }
 
-/// `places` holds, for each of the skin's joints, its place in the mapping.
-SkinStreams makeStreams(const Skin& skin, const std::vector<int>& places) {
+} // namespace
+
+std::optional<std::vector<int>> SkinBinder::add(const Skin& skin) {
+    if (!isConsistent(skin))
+        return std::nullopt;
+    return placeJoints(skin);
+}
+
+SkinStreams SkinBinder::streamsOf(const Skin& skin, const std::vector<int>& places) {
     const std::vector<unsigned>& counts = skin.getVCount();
     const std::vector<float>& values = skin.getVertexWeightsInput(Skin::weightSemantic)->data;
     SkinStreams streams{
@@ -88,18 +95,6 @@ SkinStreams makeStreams(const Skin& skin, const std::vector<int>& places) {
         shiftToUnitSum(weights, used);
     }
     return streams;
-}
-
-} // namespace
-
-std::optional<std::vector<int>> SkinBinder::add(const Skin& skin) {
-    if (!isConsistent(skin))
-        return std::nullopt;
-    return placeJoints(skin);
-}
-
-SkinStreams SkinBinder::streamsOf(const Skin& skin, const std::vector<int>& places) {
-    return makeStreams(skin, places);
 }
 
 void SkinBinder::applyTo(RenderNode& node) const {

@@ -40,7 +40,7 @@ public:
     enum class Triangles { list, fans };
 
     /// Draws the triangles that `indices` lists.
-    explicit VertexBatch(const std::vector<GLuint>& indices, Triangles kind = Triangles::fans);
+    VertexBatch(const std::vector<GLuint>& indices, Triangles kind);
 
     bool isEmpty() const { return count_ == 0; }
 
