@@ -1,11 +1,12 @@
 #include <kestrane/core/utils/Matrix.h>
 #include <kestrane/core/utils/Quaternion.h>
 
+#include <support/DecimalComma.h>
+
 #include <Eigen/Geometry>
 #include <gmock/gmock.h>
 
 #include <clocale>
-#include <locale>
 
 namespace kestrane::core::utils {
 namespace {
@@ -101,23 +102,17 @@ TEST(Matrix, ReadsAsManyNumbersAsThereAreAndFit) {
 }
 
 TEST(Matrix, TravelsInEventsWhateverTheLocaleAndLeavesItAlone) {
-    struct DecimalComma : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-    };
-    // Another thread's locale: a numeric category other than "C", and streams with a comma.
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
-    const std::locale previous = std::locale::global({std::locale(), new DecimalComma});
+    // Another thread's locale: numbers with a decimal comma, in C and in C++.
+    const test::DecimalComma comma;
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
 
     Matrix matrix;
     matrix[12] = 2.5f;
     const std::string text = matrix.toEventDataString();
     Matrix read(false);
     read.fromEventDataString(text);
-    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
 
-    std::locale::global(previous);
-    std::setlocale(LC_NUMERIC, "C");
-    EXPECT_EQ(numeric, "C.UTF-8");
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), numeric);
     EXPECT_EQ(text, "1 0 0 0 0 1 0 0 0 0 1 0 2.5 0 0 1 ");
     EXPECT_EQ(valuesOf(read), valuesOf(matrix));
 }

@@ -14,22 +14,7 @@ using LightType = scene::Light::LightType;
 namespace layers = scene::layers;
 
 /// Adds up the colours of the first two lights, where they are not in shadow.
-constexpr char litEffect[] = R"(
-struct LightData {
-    float4 position;
-    float4 direction;
-    float4 color;
-    float constantAttenuation;
-    float linearAttenuation;
-    float quadraticAttenuation;
-    float spotExponent;
-    float spotCutoffAngle;
-    bool hasShadowMap;
-    float4x4 lightMatrix;
-    sampler2D shadowMap;
-};
-int lightCount : LightCount;
-LightData lights[8] : LightArray;
+const std::string litEffect = lightArray + R"(
 float4x4 wvp : WorldViewProjection;
 float4x4 world : World;
 
@@ -40,7 +25,7 @@ float4 place(float4 position : POSITION, out float4 inWorld : TEXCOORD0) : POSIT
 float4 light(float4 inWorld : TEXCOORD0) : COLOR {
     float3 sum = float3(0, 0, 0);
     for (int i = 0; i < 2; ++i) {
-        if (i < lightCount && lights[i].hasShadowMap) {
+        if (i < count && lights[i].hasShadowMap) {
             float4 inMap = mul(lights[i].lightMatrix, inWorld);
             sum += lights[i].color.rgb * tex2Dproj(lights[i].shadowMap, inMap).r;
         }
