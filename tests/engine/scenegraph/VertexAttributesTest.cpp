@@ -313,6 +313,22 @@ TEST_F(Skinning, NodesOfOneControllerShareItsStreamsThroughAChangeOfTheMesh) {
                 testing::ElementsAre("Geometry Topology updated, 10, 10"));
 }
 
+TEST_F(Skinning, ANodeAddedAfterItsControllerGotAnotherSkinShowsThatSkin) {
+    const auto mesh = makeSkinMesh();
+    const auto controller = controllerOf(makeSkin({"hip"}, {{0, 1}}, {{0, 1}}, mesh));
+    controller->getSkin()->setBindShapeMatrix(shift(-2));
+    addControlled({controller});
+    show();
+    EXPECT_THAT(colourAt(-2, 0), IsColour(1, 0, 0));
+
+    const auto other = makeSkin({"hip"}, {{0, 0.5f}, {0, 0.5f}}, {{0, 0.5f}, {0, 0.5f}}, mesh);
+    other->setBindShapeMatrix(shift(2));
+    controller->setSkin(other);
+    addControlled({controller});
+    commit();
+    EXPECT_THAT(colourAt(2, 0), IsColour(0.5f, 0.5f, 0));
+}
+
 TEST_F(Skinning, LeaksNoBuffersAndFreesASkinThatNothingShows) {
     const auto mesh = makeSkinMesh();
     const auto shared = controllerOf(makeSkin({"hip"}, {{0, 1}}, {{0, 1}}, mesh));

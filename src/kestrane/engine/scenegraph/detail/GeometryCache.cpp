@@ -1,6 +1,7 @@
 #include <kestrane/engine/scenegraph/detail/GeometryCache.h>
 
 #include <kestrane/engine/scenegraph/RenderGeometryVBO.h>
+#include <kestrane/scene/animation/Controller.h>
 #include <kestrane/scene/geometry/IGeometry.h>
 #include <kestrane/scene/geometry/StreamMapping.h>
 
@@ -60,7 +61,7 @@ void GeometryCache::dropUnreachable() {
         const auto isUnreachable = [&](const Entry& entry) {
             if (entry.geometry.use_count() > 1)
                 return false;
-            if (entry.skinned && entry.controller.expired())
+            if (entry.skinned && (entry.controller.expired() || entry.weights.expired()))
                 return true;
             return entry.source.use_count() <= madeFrom(entry.source);
         };
@@ -89,7 +90,9 @@ bool GeometryCache::Entry::isFor(const boost::shared_ptr<scene::IGeometry>& othe
                                  const Skin* skin) const {
     if (source.lock() != other || skinned != (skin != nullptr))
         return false;
-    return !skin || (controller.lock() == skin->controller && jointPlaces == skin->jointPlaces);
+    return !skin ||
+           (controller.lock() == skin->controller &&
+            weights.lock() == skin->controller->getSkin() && jointPlaces == skin->jointPlaces);
 }
 
 GeometryCache::Entry& GeometryCache::entryFor(const boost::shared_ptr<scene::IGeometry>& source,
@@ -106,6 +109,7 @@ GeometryCache::Entry& GeometryCache::entryFor(const boost::shared_ptr<scene::IGe
     if (skin) {
         entry.skinned = true;
         entry.controller = skin->controller;
+        entry.weights = skin->controller->getSkin();
         entry.jointPlaces = skin->jointPlaces;
     }
     return entry;

@@ -54,6 +54,8 @@ private:
         boost::weak_ptr<scene::IGeometry> source;
         bool skinned = false;
         boost::weak_ptr<scene::Controller> controller;
+        /// The controller's skin at the upload: a controller may be given another at any time.
+        boost::weak_ptr<scene::Skin> weights;
         std::vector<int> jointPlaces;
         GeometryPtr geometry;
 
