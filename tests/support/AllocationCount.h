@@ -4,6 +4,7 @@
 // operator new and delete, every form of them, so that each allocation meets its own kind of
 // release under the sanitizers too.
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -11,10 +12,14 @@ namespace kestrane::test::detail {
 
 inline thread_local bool countingAllocations = false;
 inline thread_local long countedAllocations = 0;
+inline std::atomic<bool> countingEverywhere{false};
+inline std::atomic<long> countedEverywhere{0};
 
 inline void* allocate(std::size_t size) noexcept {
     if (countingAllocations)
         ++countedAllocations;
+    if (countingEverywhere.load(std::memory_order_relaxed))
+        countedEverywhere.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size != 0 ? size : 1);
 }
 
@@ -63,6 +68,16 @@ long allocationsOf(Work work) {
     work();
     detail::countingAllocations = false;
     return detail::countedAllocations;
+}
+
+/// How often any thread of the program allocates while `work` runs.
+template <typename Work>
+long allocationsInProgramOf(Work work) {
+    detail::countedEverywhere = 0;
+    detail::countingEverywhere = true;
+    work();
+    detail::countingEverywhere = false;
+    return detail::countedEverywhere;
 }
 
 } // namespace kestrane::test

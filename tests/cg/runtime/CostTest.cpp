@@ -71,7 +71,7 @@ TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
     glClear(GL_COLOR_BUFFER_BIT);
     drawFrame(0);
     EXPECT_THAT(centrePixel(), IsColour(1, 0.25f, 0.5f));
-    EXPECT_EQ(test::allocationsOf([&] {
+    EXPECT_EQ(test::allocationsInProgramOf([&] {
                   for (int frame = 1; frame < 20; ++frame)
                       drawFrame(frame);
               }),
