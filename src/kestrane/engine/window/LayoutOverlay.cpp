@@ -33,12 +33,7 @@ LayoutOverlay::~LayoutOverlay() {
 
 void LayoutOverlay::initLayout() {
     overlay_.reset();
-    docking_ = topRight;
-    scaled_ = true;
-    size_ = {1, 1};
-    margin_ = {0, 0};
-    sizeFactors_ = {0.1f, 0.1f};
-    marginFactors_ = {0.0f, 0.0f};
+    placement_ = {};
 }
 
 void LayoutOverlay::resize(Vector2i size) {
@@ -65,10 +60,10 @@ void LayoutOverlay::setStaticOverlayViewport(boost::shared_ptr<Viewport> viewpor
     overlay_ = std::move(viewport);
     if (!overlay_)
         return;
-    scaled_ = false;
-    docking_ = docking;
-    size_ = size;
-    margin_ = margin;
+    placement_.scaled = false;
+    placement_.docking = docking;
+    placement_.size = size;
+    placement_.margin = margin;
     placeOverlay();
 }
 
@@ -78,10 +73,10 @@ void LayoutOverlay::setScaledOverlayViewport(boost::shared_ptr<Viewport> viewpor
     overlay_ = std::move(viewport);
     if (!overlay_)
         return;
-    scaled_ = true;
-    docking_ = docking;
-    sizeFactors_ = size;
-    marginFactors_ = margin;
+    placement_.scaled = true;
+    placement_.docking = docking;
+    placement_.sizeFactors = size;
+    placement_.marginFactors = margin;
     placeOverlay();
 }
 
@@ -92,25 +87,25 @@ boost::shared_ptr<Viewport> LayoutOverlay::getOverlayViewport() {
 void LayoutOverlay::updateStaticOverlay() {
     if (!overlay_)
         return;
-    overlay_->resize(size_);
+    overlay_->resize(placement_.size);
 
-    const Vector2i opposite = windowSize - margin_ - size_;
-    switch (docking_) {
+    const Vector2i opposite = windowSize - placement_.margin - placement_.size;
+    switch (placement_.docking) {
     case topLeft:
-        return overlay_->setPosition({margin_.x(), opposite.y()});
+        return overlay_->setPosition({placement_.margin.x(), opposite.y()});
     case bottomLeft:
-        return overlay_->setPosition(margin_);
+        return overlay_->setPosition(placement_.margin);
     case topRight:
         return overlay_->setPosition(opposite);
     case bottomRight:
-        return overlay_->setPosition({opposite.x(), margin_.y()});
+        return overlay_->setPosition({opposite.x(), placement_.margin.y()});
     }
 }
 
 void LayoutOverlay::placeOverlay() {
-    if (scaled_) {
-        size_ = partOf(windowSize, sizeFactors_);
-        margin_ = partOf(windowSize, marginFactors_);
+    if (placement_.scaled) {
+        placement_.size = partOf(windowSize, placement_.sizeFactors);
+        placement_.margin = partOf(windowSize, placement_.marginFactors);
     }
     updateStaticOverlay();
 }

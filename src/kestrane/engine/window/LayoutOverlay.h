@@ -50,13 +50,18 @@ private:
     void placeOverlay();
     void renderOverlay();
 
+    /// Where the overlay goes, as initLayout() leaves it.
+    struct Placement {
+        OverlayDocking docking = topRight;
+        bool scaled = true;
+        Eigen::Vector2i size{1, 1};
+        Eigen::Vector2i margin{0, 0};
+        Eigen::Vector2f sizeFactors{0.1f, 0.1f};
+        Eigen::Vector2f marginFactors{0.0f, 0.0f};
+    };
+
     boost::shared_ptr<Viewport> overlay_;
-    OverlayDocking docking_ = topRight;
-    bool scaled_ = true;
-    Eigen::Vector2i size_{1, 1};
-    Eigen::Vector2i margin_{0, 0};
-    Eigen::Vector2f sizeFactors_{0.1f, 0.1f};
-    Eigen::Vector2f marginFactors_{0.0f, 0.0f};
+    Placement placement_;
 };
 
 using OverlayDocking = LayoutOverlay::OverlayDocking;
