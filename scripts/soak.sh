@@ -17,6 +17,7 @@ scripts/install-packages.sh build test
 cmake --preset "$preset" -DKESTRANE_BUILD_TESTS=ON
 cmake --build --preset "$preset" --target kestrane-soak
 
+# The settings that the test presets give the sanitizers, in CMakePresets.json.
 case $preset in
 asan) export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ;;
 tsan) export LP_NUM_THREADS=0 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ;;
