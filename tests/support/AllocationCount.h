@@ -60,24 +60,30 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept {
 
 namespace kestrane::test {
 
+namespace detail {
+
+/// Runs `work` with `counting` set, and returns what `counted` reached meanwhile.
+template <typename Flag, typename Count, typename Work>
+long countWhile(Flag& counting, Count& counted, Work& work) {
+    counted = 0;
+    counting = true;
+    work();
+    counting = false;
+    return counted;
+}
+
+} // namespace detail
+
 /// How often the calling thread allocates while `work` runs. Other threads are not counted.
 template <typename Work>
 long allocationsOf(Work work) {
-    detail::countedAllocations = 0;
-    detail::countingAllocations = true;
-    work();
-    detail::countingAllocations = false;
-    return detail::countedAllocations;
+    return detail::countWhile(detail::countingAllocations, detail::countedAllocations, work);
 }
 
 /// How often any thread of the program allocates while `work` runs.
 template <typename Work>
 long allocationsInProgramOf(Work work) {
-    detail::countedEverywhere = 0;
-    detail::countingEverywhere = true;
-    work();
-    detail::countingEverywhere = false;
-    return detail::countedEverywhere;
+    return detail::countWhile(detail::countingEverywhere, detail::countedEverywhere, work);
 }
 
 } // namespace kestrane::test
