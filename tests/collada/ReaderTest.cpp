@@ -1,7 +1,13 @@
 #include "DocumentTest.h"
 
+#include <support/LogTail.h>
+
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdlib>
 #include <functional>
+#include <streambuf>
 #include <thread>
 #include <vector>
 
@@ -359,6 +365,47 @@ TEST_F(Reader, ReportsWhatItLeavesOutAndTheRestCanBeSaved) {
     const std::vector<std::string> kept{"light",      "controller", "body",   "shape",
                                         "constraint", "node",       "deforms"};
     EXPECT_EQ(linesAbout(load(folder / "saved.dae"), kept), linesAbout(scene, kept));
+}
+
+/// Passes what reaches std::cerr on to standard error, and ends the process abruptly, as a crash
+/// would, when a text that holds `last` arrives, before that text is passed on.
+class CrashingConsole : public std::streambuf {
+public:
+    explicit CrashingConsole(std::string last) : last_(std::move(last)) {}
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize size) override {
+        if (std::string_view(text, static_cast<std::size_t>(size)).find(last_) !=
+            std::string_view::npos)
+            std::abort();
+        return ::write(STDERR_FILENO, text, static_cast<std::size_t>(size));
+    }
+
+    int_type overflow(int_type character) override {
+        const char text = traits_type::to_char_type(character);
+        return xsputn(&text, 1) == 1 ? character : traits_type::eof();
+    }
+
+private:
+    std::string last_;
+};
+
+using ReaderDeathTest = DocumentTest;
+
+TEST_F(ReaderDeathTest, LeavesEveryLineBeforeACrashInTheLogAndOnTheConsole) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string effects = "<library_effects><effect id='unfinished-load'/></library_effects>";
+    const auto document = folder.write("unfinished.dae", documentOf(effects));
+    const LogTail log("COLLADASupport.log");
+    const std::string effectLine = "found invalid framework effect. Effect ID: unfinished-load";
+
+    const auto crashAtTheMaterials = [&] {
+        CrashingConsole console("no library of materials");
+        std::cerr.rdbuf(&console);
+        COLLADAReader(document.string()).loadScene(newScene());
+    };
+    EXPECT_DEATH(crashAtTheMaterials(), effectLine);
+    EXPECT_THAT(log.text(), HasSubstr(effectLine));
 }
 
 } // namespace

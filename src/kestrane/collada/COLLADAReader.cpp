@@ -63,8 +63,6 @@ COLLADAReader::COLLADAReader(std::string fileName) : fileName_(std::move(fileNam
 COLLADAReader::~COLLADAReader() = default;
 
 bool COLLADAReader::loadScene(boost::shared_ptr<scene::SceneManager> manager) {
-    // A large document logs a line for each node it instances.
-    const core::logger::BatchScope batch(logger_);
     switchToCLocale();
     domCOLLADA* root = document_->root();
     const char* problem = !root                 ? "[ERROR] Invalid COLLADA input."

@@ -71,38 +71,16 @@ TEST_F(Logging, NeedsBothSwitches) {
     EXPECT_EQ(journal, ";;a:on;");
 }
 
-TEST_F(Logging, FlushesABatchAfterErrorsAndWhenItsLastScopeEnds) {
-    add("a");
-    {
-        const BatchScope outer(logger);
-        try {
-            const BatchScope inner(logger);
-            logger << "[INFO] one";
-            for (const char* error : {"[ERROR] two", "[EXCEPTION] three", "[CG_ERROR] four"})
-                logger << error;
-            logger << "[WARN] five";
-            throw std::runtime_error("load failed");
-        } catch (const std::runtime_error&) {
-        }
-        EXPECT_EQ(journal, "a:[INFO] onea:[ERROR] two;a:[EXCEPTION] three;a:[CG_ERROR] four;"
-                           "a:[WARN] five");
-    }
-    EXPECT_EQ(journal.back(), ';');
-    logger << "after";
-    EXPECT_THAT(journal, testing::EndsWith("a:after;"));
-}
-
-TEST(BatchScopeDeathTest, LosesNoLineWhenTheProcessEnds) {
-    const test::LogTail file("Batch.log");
-    const auto logHeldLineAndExit = [] {
+TEST(LoggerDeathTest, LosesNoLineWhenTheProcessStopsAbruptly) {
+    const test::LogTail file("Abort.log");
+    const auto logAndAbort = [] {
         Logger logger;
-        setUpLogger(logger, {"Batch.log", Stamp::everyMessage, Output::fileAndConsole});
-        const BatchScope batch(logger);
-        logger << "[INFO] held";
-        std::exit(0);
+        setUpLogger(logger, {"Abort.log", Stamp::everyMessage, Output::fileAndConsole});
+        logger << "[INFO] last words";
+        std::abort();
     };
-    EXPECT_EXIT(logHeldLineAndExit(), testing::ExitedWithCode(0), "[0-9]+ : \\[INFO\\] held\n");
-    EXPECT_TRUE(file.shows(" : [INFO] held\n"));
+    EXPECT_DEATH(logAndAbort(), "[0-9]+ : \\[INFO\\] last words\n");
+    EXPECT_TRUE(file.shows(" : [INFO] last words\n"));
 }
 
 TEST(BasicRawDecorator, StampsOnlyAfterAMessageWithALineEnd) {

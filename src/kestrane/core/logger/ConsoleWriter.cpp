@@ -11,45 +11,8 @@ namespace kestrane::core::logger {
 
 namespace {
 
-/// More than this goes to the stream without waiting for a flush.
-constexpr std::size_t longestPendingText = 64 * 1024;
-
-/// Set once the pending text is gone, while the process ends. Static objects of a host may still
-/// log after that, and their text then goes to the stream at once.
-bool pendingTextGone = false;
-
-/// What the writers have written and not yet flushed. One for all of them, since they share the
-/// stream. Whatever is left reaches the stream when the process ends.
-class PendingText {
-public:
-    ~PendingText() {
-        flush();
-        pendingTextGone = true;
-    }
-
-    void append(const std::string& text) {
-        text_ += text;
-        if (text_.size() > longestPendingText)
-            hand();
-    }
-
-    void flush() {
-        hand();
-        std::cerr.flush();
-    }
-
-private:
-    void hand() {
-        std::cerr.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-        text_.clear();
-    }
-
-    std::string text_;
-};
-
-/// Guards the pending text and the decorators, which writers may share.
+/// One for all writers, since they share the stream and may share a decorator.
 std::mutex consoleMutex;
-PendingText pendingText;
 
 } // namespace
 
@@ -59,19 +22,12 @@ ConsoleWriter::~ConsoleWriter() = default;
 
 void ConsoleWriter::write(std::string message) {
     const std::lock_guard lock(consoleMutex);
-    const std::string text = decorator_->decorate(std::move(message));
-    if (pendingTextGone)
-        std::cerr << text;
-    else
-        pendingText.append(text);
+    std::cerr << decorator_->decorate(std::move(message));
 }
 
 void ConsoleWriter::flush() {
     const std::lock_guard lock(consoleMutex);
-    if (pendingTextGone)
-        std::cerr.flush();
-    else
-        pendingText.flush();
+    std::cerr.flush();
 }
 
 bool ConsoleWriter::setDecorator(boost::shared_ptr<IDecorator> decorator) {

@@ -5,9 +5,6 @@
 namespace kestrane::core::logger {
 
 /// Writes to standard error, at first through a BasicDecorator. Copies share the decorator.
-///
-/// The text of all console writers waits in one buffer until one of them is flushed, or until the
-/// process ends; a Logger flushes after each message unless a BatchScope holds it back.
 class KESTRANE_CORE_API ConsoleWriter : public IWriter {
 public:
     ConsoleWriter();

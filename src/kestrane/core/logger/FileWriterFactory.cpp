@@ -9,16 +9,6 @@ namespace kestrane::core::logger {
 FileWriterFactory* FileWriterFactory::instance = nullptr;
 boost::mutex FileWriterFactory::monitorMutex;
 
-FileWriterFactory::ExitFlush::~ExitFlush() {
-    const std::lock_guard lock(monitorMutex);
-    if (instance)
-        for (const auto& [name, writer] : instance->writersByName_)
-            writer->flush();
-}
-
-// After the mutex, so that it is destroyed before it.
-FileWriterFactory::ExitFlush FileWriterFactory::exitFlush;
-
 FileWriterFactory::FileWriterFactory() = default;
 
 FileWriterFactory::FileWriterFactory(const FileWriterFactory& other) {

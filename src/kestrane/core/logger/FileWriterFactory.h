@@ -28,12 +28,6 @@ protected:
     static boost::mutex monitorMutex;
 
 private:
-    /// Flushes every file when the process ends, for messages that a BatchScope held back.
-    struct ExitFlush {
-        ~ExitFlush();
-    };
-    static ExitFlush exitFlush;
-
     std::map<std::string, boost::shared_ptr<FileWriter>> writersByName_;
 };
 

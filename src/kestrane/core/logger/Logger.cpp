@@ -5,21 +5,7 @@
 
 #include <boost/make_shared.hpp>
 
-#include <string_view>
-
 namespace kestrane::core::logger {
-
-namespace {
-
-/// Whether a host reading the log after a crash must find `message` there.
-bool isError(std::string_view message) {
-    for (const std::string_view level : {"[ERROR] ", "[EXCEPTION] ", "[CG_ERROR] "})
-        if (message.substr(0, level.size()) == level)
-            return true;
-    return false;
-}
-
-} // namespace
 
 std::atomic<bool> Logger::active = true;
 
@@ -51,11 +37,9 @@ void Logger::log(std::string message) {
     const std::lock_guard lock(lock_);
     if (!active || !enabled_)
         return;
-    const bool flushNow = batches_ == 0 || isError(message);
     for (const auto& writer : writers_) {
         writer->write(message);
-        if (flushNow)
-            writer->flush();
+        writer->flush();
     }
 }
 
@@ -105,17 +89,6 @@ void Logger::setGlobalActive(bool enabled) {
 void Logger::flushWriters() {
     for (const auto& writer : writers_)
         writer->flush();
-}
-
-BatchScope::BatchScope(Logger& logger) : logger_(logger) {
-    const std::lock_guard lock(logger_.lock_);
-    ++logger_.batches_;
-}
-
-BatchScope::~BatchScope() {
-    const std::lock_guard lock(logger_.lock_);
-    if (--logger_.batches_ == 0)
-        logger_.flushWriters();
 }
 
 } // namespace kestrane::core::logger

@@ -12,8 +12,8 @@
 
 namespace kestrane::core::logger {
 
-/// Passes messages to its writers, the latest added first, and flushes each at once, unless a
-/// BatchScope holds the flushes back.
+/// Passes messages to its writers, the latest added first, and flushes each at once, so that a log
+/// is complete up to its last message even if the process stops abruptly.
 ///
 /// A member of the component that logs; see setUpLogger(). Any thread may use it.
 class KESTRANE_CORE_API Logger {
@@ -62,32 +62,12 @@ public:
     static void setGlobalActive(bool enabled);
 
 private:
-    friend class BatchScope;
-
     void flushWriters();
 
     mutable std::mutex lock_;
     std::vector<boost::shared_ptr<IWriter>> writers_;
     bool additive_ = true;
     bool enabled_ = true;
-    unsigned batches_ = 0;
-};
-
-/// Lets a burst of messages, such as the lines of a load, reach the writers without a flush after
-/// each. An error ("[ERROR] ", "[EXCEPTION] ", "[CG_ERROR] ") is flushed at once, together with
-/// what came before it, and the rest when the last scope of the logger ends, also by an exception.
-///
-/// A local of the code that logs the burst, on any thread; it must not outlive its logger.
-class KESTRANE_CORE_API BatchScope {
-public:
-    explicit BatchScope(Logger& logger);
-    ~BatchScope();
-
-    BatchScope(const BatchScope&) = delete;
-    BatchScope& operator=(const BatchScope&) = delete;
-
-private:
-    Logger& logger_;
 };
 
 } // namespace kestrane::core::logger
