@@ -139,7 +139,8 @@ TEST_F(Rendering, DrawsTheSkeletonOfJointsThatAreNamedBySID) {
         skin->setJointsInput(scene::Skin::jointSemantic, "joints");
         const auto controller = boost::make_shared<scene::Controller>(firstJoint, "");
         controller->setSkin(skin);
-        const auto node = makeNode("skin-" + firstJoint);
+        // Away from the origin, as a skinned node is put anywhere: it does not move the joints.
+        const auto node = makeNode("skin-" + firstJoint, {0, 2, 0});
         node->addInstanceController(
             boost::make_shared<scene::InstanceController>(nullptr, controller));
         root->addNode(node);
@@ -151,6 +152,7 @@ TEST_F(Rendering, DrawsTheSkeletonOfJointsThatAreNamedBySID) {
     draw();
     EXPECT_THAT(colourAt(-2, 0), IsGrey(1));
     EXPECT_THAT(colourAt(2, 0), IsGrey(1));
+    EXPECT_THAT(colourAt(-2, 2), testing::Not(IsGrey(1)));
 }
 
 TEST_F(Rendering, TheSurroundingLiesBehindTheScene) {

@@ -257,12 +257,9 @@ void RendererScene::drawSkeletons() {
         processJoints(scene, scene->getRootRenderNode());
     if (!skeletons_)
         return;
-    for (const auto& [skinnedNode, rootJoint] : *skeletons_) {
-        glPushMatrix();
-        glMultMatrixf(skinnedNode->getCombinedTransform().data());
-        drawSkeletonJoints(rootJoint, switches_.highlight);
-        glPopMatrix();
-    }
+    // The joints are drawn at their places in the world, which the skinned node does not move.
+    for (const Skeleton& skeleton : *skeletons_)
+        drawSkeletonJoints(skeleton.rootJoint, switches_.highlight);
 }
 
 void RendererScene::drawSkeletonJoints(NodePtr node, bool) {
