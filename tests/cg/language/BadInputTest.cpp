@@ -102,7 +102,7 @@ TEST_F(BadInput, InAPassNamesWhatIsNotSupported) {
              {"VertexProgram = compile vp40 v(1);", "takes 1 uniform arguments"},
              {"VertexProgram = compile vp40 derive();", "\"ddx\" needs a fragment program"},
              {"VertexProgram = asm { mov oPos, v0 };", "assembly code is not supported"},
-             {"GeometryProgram = compile gp4gp g();", "geometry programs are not supported"},
+             {"GeometryProgram = compile gp4gp g();", "a geometry program needs a vertex program"},
              {"TessellationControlProgram = compile gp5tcp v();", "needs an evaluation program"},
          }) {
         SCOPED_TRACE(states);

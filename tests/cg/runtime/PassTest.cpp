@@ -158,5 +158,39 @@ TEST_F(Passes, SubdivideAPatch) {
     EXPECT_THAT(centrePixel(), IsColour(0, 1, 0)) << listing();
 }
 
+TEST_F(Passes, DrawWhatAGeometryProgramEmits) {
+    // The vertex program colours the triangle blue; the geometry program turns it upside down
+    // and paints it orange.
+    const CGeffect effect = compile(R"(
+        void keep(float4 p : POSITION, out float4 place : POSITION, out float4 c : COLOR) {
+            place = p;
+            c = float4(0, 0, 1, 1);
+        }
+        TRIANGLE TRIANGLE_OUT void turn(AttribArray<float4> place : POSITION,
+                                        AttribArray<float4> c : COLOR) {
+            for (int i = 0; i < place.length; i++)
+                emitVertex(place[i] * float4(1, -1, 1, 1) : POSITION, float4(1, 0.5, 0, 1) : COLOR);
+        }
+        float4 paint(float4 c : COLOR) : COLOR { return c; }
+        technique { pass {
+            VertexProgram = compile gp4vp keep();
+            GeometryProgram = compile gp4gp turn();
+            FragmentProgram = compile gp4fp paint();
+        } })");
+    const CGpass pass = firstPass(effect);
+    EXPECT_TRUE(cgGetPassProgram(pass, CG_GEOMETRY_DOMAIN));
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    cgSetPassState(pass);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(-1, 1);
+    glVertex2f(1, 1);
+    glVertex2f(0, -0.5f);
+    glEnd();
+    cgResetPassState(pass);
+    EXPECT_THAT(pixelAt(8, 2), IsColour(1, 0.5f, 0)) << listing();
+    EXPECT_THAT(pixelAt(8, 13), IsColour(0, 0, 0));
+}
+
 } // namespace
 } // namespace kestrane::cg

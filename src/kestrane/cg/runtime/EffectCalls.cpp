@@ -35,6 +35,8 @@ std::optional<language::Stage> stageOf(CGdomain domain) {
         return language::Stage::Vertex;
     case CG_FRAGMENT_DOMAIN:
         return language::Stage::Fragment;
+    case CG_GEOMETRY_DOMAIN:
+        return language::Stage::Geometry;
     case CG_TESSELLATION_CONTROL_DOMAIN:
         return language::Stage::TessellationControl;
     case CG_TESSELLATION_EVALUATION_DOMAIN:

@@ -1,6 +1,7 @@
 #include <kestrane/cg/language/detail/Checker.h>
 
 #include <kestrane/cg/language/detail/Parser.h>
+#include <kestrane/cg/language/detail/Semantics.h>
 #include <kestrane/cg/language/detail/StandardLibrarySource.h>
 #include <kestrane/cg/language/detail/TextureLookups.h>
 #include <kestrane/cg/language/detail/Words.h>
@@ -63,6 +64,12 @@ Expr Checker::call(const std::string& name, const Exprs& arguments) {
         return callMethod(builder.variable(frame_->self_), name, arguments);
 
     const Declarations& own = functionsNamed(frame_->libraryWidth_ ? "" : name);
+    if (name == "restartStrip" && own.empty()) {
+        if (!arguments.empty())
+            fail("restartStrip takes no arguments");
+        needGeometry(name);
+        return callGeometryFunction("EndPrimitive");
+    }
     const auto ownMatch = bestMatch(own, arguments, false);
     if (!ownMatch || ownMatch->cost >= Builder::reshapingCost) {
         if (name == "mul" && arguments.size() == 2)
@@ -86,6 +93,55 @@ Expr Checker::call(const std::string& name, const Exprs& arguments) {
     if (isOneOf(name, {"ddx", "ddy", "fwidth", "clip"}))
         needFragment(name);
     return builder.call(instantiate(*libraryMatch), arguments);
+}
+
+/// Each value goes into a register of its own semantic, which the program hands on when the
+/// vertex is emitted. A register keeps its value for the vertices that follow.
+Expr Checker::emitVertex(const syntax::Node& call) {
+    needGeometry(call.text);
+    VaryingList varyings(builder, Stage::Geometry, false);
+    Exprs steps;
+    for (const syntax::Node& argument : call.operands) {
+        const bool isBound = argument.kind == syntax::NodeKind::Bound;
+        Expr value = builder.hold(expression(isBound ? argument.operands[0] : argument), steps);
+        builder.where = argument.where;
+        varyings.add(value, isBound ? argument.text : "");
+    }
+    builder.where = call.where;
+    for (const Varying& varying : varyings.finish())
+        steps.push_back(emitInto(varying));
+    return builder.sequence(steps, callGeometryFunction("emitVertex"));
+}
+
+Expr Checker::emitInto(const Varying& varying) {
+    std::string semantic = varying.semantic + std::to_string(varying.index);
+    if (!varying.interpolation.empty())
+        semantic += "." + upperCase(varying.interpolation);
+    const TypePtr registerType = vectorType(ScalarKind::Float, 4);
+    Variable*& slot = emitRegistersBySemantic_[semantic];
+    if (!slot) {
+        slot = builder.declare("emitted_" + varying.semantic + std::to_string(varying.index),
+                               registerType, Storage::Static);
+        emitRegisters_[slot] = semantic;
+    }
+    // What a value leaves out is filled in from (0, 0, 0, 1), as GL does.
+    const int size = varying.place->type->columns;
+    Exprs items{builder.convert(varying.place, vectorOrScalar(ScalarKind::Float, size))};
+    for (int i = size; i < 4; ++i)
+        items.push_back(builder.number(ScalarKind::Float, i == 3 ? 1 : 0));
+    return builder.assign(builder.variable(slot), builder.assemble(registerType, items));
+}
+
+Expr Checker::callGeometryFunction(const std::string& native) {
+    const Function*& function = geometryFunctions_[native];
+    if (!function) {
+        Function& made = module_.functions.emplace_back();
+        made.name = made.native = native;
+        made.result = voidType();
+        made.usage.hasEffects = true;
+        function = &made;
+    }
+    return builder.call(*function, {});
 }
 
 /// Null unless this is a library function that goes by components, and is given matrices.

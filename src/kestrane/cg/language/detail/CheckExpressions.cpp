@@ -92,7 +92,11 @@ Expr Checker::checkNode(const Node& node) {
     case NodeKind::Cast:
         return construct(node);
     case NodeKind::Call:
+        if (node.text == "emitVertex" && functionsNamed(node.text).empty())
+            return emitVertex(node);
         return call(node.text, expressions(node.operands));
+    case NodeKind::Bound:
+        fail("only the arguments of emitVertex have semantics");
     case NodeKind::MethodCall: {
         const Exprs operands = expressions(node.operands);
         return callMethod(operands[0], node.text, {operands.begin() + 1, operands.end()});

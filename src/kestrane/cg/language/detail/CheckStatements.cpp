@@ -195,4 +195,10 @@ void Checker::needFragment(const std::string& what) {
         fault = CompileError(builder.where, inQuotes(what) + " needs a fragment program");
 }
 
+void Checker::needGeometry(const std::string& what) {
+    auto& fault = builder.into->usage.needsGeometry;
+    if (!fault)
+        fault = CompileError(builder.where, inQuotes(what) + " needs a geometry program");
+}
+
 } // namespace kestrane::cg::language

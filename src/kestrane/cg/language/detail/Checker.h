@@ -104,6 +104,9 @@ public:
     const std::vector<const syntax::Function*>& functionsNamed(const std::string& name) const;
     const Function& instantiate(const Overload& overload);
 
+    /// The globals that emitVertex writes for the vertex it emits, with the semantic of each.
+    const std::map<const Variable*, std::string>& emitRegisters() const { return emitRegisters_; }
+
 private:
     struct Instance {
         const Function* function = nullptr; ///< Null while it is being checked.
@@ -135,6 +138,9 @@ private:
     Expr callMethod(Expr object, const std::string& name, const Exprs& arguments);
     Expr callByRows(const std::string& name, const Exprs& arguments);
     Expr invoke(Overload overload, const Declarations& declarations, Exprs arguments, Expr object);
+    Expr emitVertex(const syntax::Node& call);
+    Expr emitInto(const Varying& varying);
+    Expr callGeometryFunction(const std::string& native);
     Declarations methodsNamed(const Type& type, const std::string& name) const;
     std::optional<Overload> match(const syntax::Function& declaration, const Exprs& arguments,
                                   bool inLibrary);
@@ -154,6 +160,7 @@ private:
     Statement choice(const syntax::Statement& statement);
     Statement jump(const syntax::Statement& statement);
     void needFragment(const std::string& what);
+    void needGeometry(const std::string& what);
 
     Module& module_;
     Frame* frame_ = nullptr;
@@ -163,6 +170,9 @@ private:
     std::unordered_map<std::string, Declarations> functions_;
     std::unordered_map<std::string, const syntax::Struct*> structs_;
     std::map<std::pair<const syntax::Function*, std::string>, Instance> instances_;
+    std::map<std::string, Variable*> emitRegistersBySemantic_;
+    std::map<const Variable*, std::string> emitRegisters_;
+    std::map<std::string, const Function*> geometryFunctions_;
 };
 
 } // namespace kestrane::cg::language

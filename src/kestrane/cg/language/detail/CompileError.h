@@ -20,6 +20,12 @@ public:
         : std::runtime_error(where.text() + " : error: " + what + "\n") {}
 };
 
+/// A line of the listing about something that is compiled as the effect's author meant it, though
+/// it is doubtful.
+inline std::string warningLine(const Location& where, const std::string& what) {
+    return where.text() + " : warning: " + what + "\n";
+}
+
 /// Counts one level of a recursion for as long as it lives, so that no text overflows the stack.
 class NestingGuard {
 public:

@@ -38,9 +38,13 @@ public:
         const Usage& usage = program_.main.usage;
         if (usage.needsFragment && stage_ != Stage::Fragment)
             throw *usage.needsFragment;
+        if (usage.needsGeometry && stage_ != Stage::Geometry)
+            throw *usage.needsGeometry;
         for (const GlobalVarying& global : globalVaryings)
             if (usage.globals.count(global.variable))
                 addVarying(*global.declaration, builder_.variable(global.variable));
+        if (stage_ == Stage::Geometry)
+            addEmittedVaryings();
         builder_.where = entry.result.where;
         program_.inputs = inputs_.finish();
         program_.outputs = outputs_.finish();
@@ -52,8 +56,6 @@ private:
             builder_.fail(compile.text + " is not supported");
         if (compile.kind != NodeKind::Compile)
             builder_.fail("a program must be given as \"compile profile entry()\" or NULL");
-        if (stage_ == Stage::Geometry)
-            builder_.fail("geometry programs are not supported");
         if (!isProfileFor(compile.text, stage_))
             builder_.fail(inQuotes(compile.text) + " is not a profile for " + nameOf(stage_) +
                           " programs");
@@ -128,6 +130,8 @@ private:
                 builder_.fail("no argument is given for the uniform " +
                               inQuotes(entry.parameters[i].name));
         Expr call = builder_.call(function, arguments);
+        if (stage_ == Stage::Geometry && function.result->kind != TypeKind::Void)
+            builder_.fail("a geometry program hands on only what it emits, and returns nothing");
         if (function.result->kind != TypeKind::Void) {
             builder_.where = entry.result.where;
             Expr result = local("result", function.result);
@@ -142,15 +146,26 @@ private:
     }
 
     Expr varyingArgument(const Declaration& parameter, TypePtr type) {
-        if (parameter.type.perVertex)
+        const bool isPrimitive = stage_ == Stage::Geometry && type->kind == TypeKind::Array;
+        if (parameter.type.perVertex || isPrimitive)
             type = patchType(parameter, *type);
         Expr place = local(parameter.name, type);
         addVarying(parameter, place);
         return place;
     }
 
+    /// The globals that emitVertex writes are the outputs.
+    void addEmittedVaryings() {
+        const auto& registers = checker_.emitRegisters();
+        for (const Variable* global : program_.main.usage.globals)
+            if (const auto found = registers.find(global); found != registers.end())
+                outputs_.add(builder_.variable(const_cast<Variable*>(global)), found->second);
+    }
+
     /// An AttribArray that has a size of its own gives it to the patch.
     TypePtr patchType(const Declaration& parameter, const Type& array) {
+        if (stage_ == Stage::Geometry)
+            return primitiveType(parameter, array);
         const bool isControl = stage_ == Stage::TessellationControl;
         if (!isControl && (stage_ != Stage::TessellationEvaluation || parameter.qualifiers.isOut))
             builder_.fail("a " + nameOf(stage_) + " program cannot have this AttribArray");
@@ -162,6 +177,29 @@ private:
         const int corners =
             patch.domain == "quads" && !isControl ? verticesOfQuad : verticesOfTriangle;
         return arrayType(array.element, size.value_or(patch.inputSize.value_or(corners)));
+    }
+
+    /// An AttribArray holds a value for each vertex of the input primitive. One that has a size of
+    /// its own names the primitive, if no word before the entry function does.
+    TypePtr primitiveType(const Declaration& parameter, const Type& array) {
+        static const std::map<std::string, int> vertices{{"points", 1},
+                                                         {"lines", 2},
+                                                         {"lines_adjacency", 4},
+                                                         {"triangles", 3},
+                                                         {"triangles_adjacency", 6}};
+        if (parameter.qualifiers.isOut)
+            builder_.fail("a geometry program hands on only what it emits");
+        GeometryLayout& geometry = program_.geometry;
+        for (const auto& [input, count] : vertices)
+            if (geometry.input.empty() && count == array.length)
+                geometry.input = input;
+        if (geometry.input.empty())
+            geometry.input = "triangles";
+        const int count = vertices.at(geometry.input);
+        if (array.length > 0 && array.length != count)
+            builder_.fail("a " + geometry.input + " primitive has " + std::to_string(count) +
+                          " vertices");
+        return arrayType(array.element, count);
     }
 
     void addVarying(const Declaration& declaration, Expr place) {

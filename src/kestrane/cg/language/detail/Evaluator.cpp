@@ -245,6 +245,8 @@ private:
         std::vector<Numbers> arguments;
         for (Expr operand : operands)
             arguments.push_back(value(operand));
+        if (!function.hasBody && arguments.empty())
+            throw NoValue("it calls " + inQuotes(function.name));
         if (!function.hasBody) {
             Numbers result = arguments[0];
             for (std::size_t i = 0; i < result.size(); ++i)

@@ -357,9 +357,10 @@ std::vector<Node> ExpressionParser::arguments(std::vector<Node> operands) {
         return operands;
     do {
         operands.push_back(assignment());
-        if (accept(":"))
-            operands.back() = make(NodeKind::Unsupported, operands.back().where,
-                                   "the semantic " + semantic() + " on an argument");
+        if (accept(":")) {
+            const Location where = operands.back().where;
+            operands.back() = make(NodeKind::Bound, where, semantic(), nodes(operands.back()));
+        }
     } while (accept(","));
     expect(")");
     return operands;

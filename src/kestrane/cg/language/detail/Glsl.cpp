@@ -22,6 +22,28 @@ void checkTessellation(const Programs& programs) {
         throw CompileError(evaluation->where, "tessellation needs a vertex program");
 }
 
+void checkGeometry(const Programs& programs) {
+    const Program* geometry = programOf(programs, Stage::Geometry);
+    if (geometry && !programOf(programs, Stage::Vertex))
+        throw CompileError(geometry->where, "a geometry program needs a vertex program");
+}
+
+/// The size of what a primitive emits is bounded by what every GL with geometry shaders allows.
+std::string layoutOf(const GeometryLayout& geometry, int components) {
+    constexpr int mostVertices = 256;
+    constexpr int mostComponents = 1024;
+    const std::string input = geometry.input.empty() ? "triangles" : geometry.input;
+    std::string output = geometry.output;
+    if (output.empty())
+        output = input == "points"            ? "points"
+                 : startsWith(input, "lines") ? "line_strip"
+                                              : "triangle_strip";
+    const int budget = std::min(mostVertices, mostComponents / std::max(components, 1));
+    const int vertices = std::clamp(geometry.mostVertices.value_or(budget), 1, budget);
+    return "layout(" + input + ") in;\nlayout(" + output +
+           ", max_vertices = " + std::to_string(vertices) + ") out;\n";
+}
+
 std::string layoutOf(const PatchLayout& patch, Stage stage) {
     if (stage == Stage::TessellationControl)
         return "layout(vertices = " + std::to_string(*patch.outputSize) + ") out;\n";
@@ -47,7 +69,16 @@ std::string writeStage(const Programs& programs, Stage stage, const std::set<Lea
             glsl.patchVertices = program.patch.inputSize.value_or(0);
     }
     const std::string before = varyings.readInputs();
-    code.writeMain(before, varyings.writeOutputs());
+    if (stage == Stage::Geometry) {
+        // Every emitVertex hands on the outputs as they are at that moment.
+        text.require(GlslVersion::Instances);
+        text.functions +=
+            "void emitVertex() {\n" + varyings.writeOutputs() + "    EmitVertex();\n}\n";
+        text.declarations += layoutOf(program.geometry, varyings.writtenComponents());
+        code.writeMain(before, "");
+    } else {
+        code.writeMain(before, varyings.writeOutputs());
+    }
     samplers.finish();
     varyings.finish();
     return text.source();
@@ -67,6 +98,7 @@ Glsl writeGlsl(const Programs& programs, const std::set<Leaf>& comparing) {
             return failure(program->error);
     try {
         checkTessellation(programs);
+        checkGeometry(programs);
         Glsl glsl;
         std::map<std::string, std::string> structNames;
         for (std::size_t i = 0; i < stageCount; ++i)

@@ -2,11 +2,29 @@
 
 #include <kestrane/cg/language/detail/Words.h>
 
+#include <map>
 #include <sstream>
 
 namespace kestrane::cg::language {
 
 namespace {
+
+void applyGeometryOption(const std::string& word, const NumberedWord& numbered,
+                         GeometryLayout& geometry) {
+    static const std::map<std::string, std::string> inputs{{"POINT", "points"},
+                                                           {"LINE", "lines"},
+                                                           {"LINE_ADJ", "lines_adjacency"},
+                                                           {"TRIANGLE", "triangles"},
+                                                           {"TRIANGLE_ADJ", "triangles_adjacency"}};
+    static const std::map<std::string, std::string> outputs{
+        {"POINT_OUT", "points"}, {"LINE_OUT", "line_strip"}, {"TRIANGLE_OUT", "triangle_strip"}};
+    if (const auto input = inputs.find(word); input != inputs.end())
+        geometry.input = input->second;
+    else if (const auto output = outputs.find(word); output != outputs.end())
+        geometry.output = output->second;
+    else if (numbered.number && numbered.stem == "MAXVERTEXCOUNT=")
+        geometry.mostVertices = numbered.number;
+}
 
 /// `word` is in capitals, and "ORDER_CW" and "outputtopology=triangle_cw" both end alike.
 void applyOption(const std::string& word, Program& program) {
@@ -34,6 +52,7 @@ void applyOption(const std::string& word, Program& program) {
     else if (isOneOf(ending, {"CW", "CCW"}))
         patch.order = ending == "CW" ? "cw" : "ccw";
     patch.pointMode |= isOneOf(word, {"POINT_MODE", "OUTPUTTOPOLOGY=POINT"});
+    applyGeometryOption(word, numbered, program.geometry);
     program.isPositionInvariant |= isOneOf(word, {"-POSINV", "POSINV"});
 }
 
@@ -66,13 +85,15 @@ bool isProfileFor(const std::string& profile, Stage stage) {
         return startsWith(name, "HS_") || isOneOf(name, {"GP5TCP", "GLSLTC"});
     case Stage::TessellationEvaluation:
         return startsWith(name, "DS_") || isOneOf(name, {"GP5TEP", "GLSLTE"});
+    case Stage::Geometry:
+        return startsWith(name, "GS_") ||
+               isOneOf(name, {"GP4GP", "GPU_GP", "GP5GP", "GLSLG", "HLSLG"});
     case Stage::Fragment:
         return startsWith(name, "PS_") ||
                isOneOf(name, {"ARBFP1", "FP20", "FP30", "FP30UNLIMITED", "FP40", "FP40UNLIMITED",
                               "GP4FP", "GPU_FP", "GP5FP", "GLSLF", "HLSLF"});
-    default:
-        return false;
     }
+    return false;
 }
 
 std::string nameOf(Stage stage) {

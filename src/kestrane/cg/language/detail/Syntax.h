@@ -38,6 +38,7 @@ enum class NodeKind {
     State,        ///< text[second] = first
     SamplerState, ///< The operands are states.
     Compile,      ///< compile text "others" first
+    Bound,        ///< operand : text, an argument bound to a semantic, as emitVertex takes them
     Unsupported,  ///< Sound syntax that cannot be compiled; the text says what it is.
 };
 

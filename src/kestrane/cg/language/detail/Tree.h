@@ -27,6 +27,7 @@ struct Usage {
     std::set<const Variable*, ByDeclarationOrder> globals;
     bool hasEffects = false;                   ///< Writes a global, or discards.
     std::optional<CompileError> needsFragment; ///< The fault, should it run in another stage.
+    std::optional<CompileError> needsGeometry; ///< The same, for emitting vertices.
     long size = 0;                             ///< Of the code, with every call inlined.
     int depth = 0;                             ///< Of the recursion that a walk over it takes.
 };
@@ -42,6 +43,10 @@ struct Variable {
     bool isOut = false; ///< Of a function's parameter: its value is copied back.
     bool isRead = false;
     bool isWritten = false;
+
+    /// The fields written by name, each as the path of field numbers from the variable down.
+    /// Writes through an index name the field that holds the array.
+    std::set<std::vector<int>> writtenFields;
 
     Expr initialiser = nullptr; ///< Of a static. Without one it starts as zero.
     Usage usage;                ///< Of the initialiser.
@@ -143,13 +148,22 @@ struct PatchLayout {
     bool pointMode = false;
 };
 
+/// What a geometry program takes in and hands on, in GLSL's words.
+struct GeometryLayout {
+    std::string input;  ///< Empty until an AttribArray or a word settles it: then triangles.
+    std::string output; ///< Empty when not given: the strip that suits the input.
+    std::optional<int> mostVertices;
+};
+
 struct Program {
     Location where;
-    std::string error; ///< When it is not empty, the rest means nothing.
-    Function main;     ///< Calls the entry function. Its locals hold the varyings.
+    std::string error;    ///< When it is not empty, the rest means nothing.
+    std::string warnings; ///< Lines for the listing.
+    Function main;        ///< Calls the entry function. Its locals hold the varyings.
     std::vector<Varying> inputs;
     std::vector<Varying> outputs;
     PatchLayout patch;
+    GeometryLayout geometry;
     bool isPositionInvariant = false;
 };
 

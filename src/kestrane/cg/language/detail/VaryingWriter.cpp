@@ -173,6 +173,8 @@ std::optional<VaryingWriter::Register> VaryingWriter::systemInput(const Varying&
         return counter("gl_VertexID", GlslVersion::Integers);
     if (stage_ == Stage::Vertex && is(input, "INSTANCEID"))
         return counter("gl_InstanceID", GlslVersion::Instances);
+    if (stage_ == Stage::Geometry && is(input, "PRIMITIVEID"))
+        return counter("gl_PrimitiveIDIn", GlslVersion::Instances);
     if (stage_ != Stage::Vertex && is(input, "PRIMITIVEID"))
         return counter("gl_PrimitiveID", GlslVersion::Instances);
     if (stage_ == Stage::TessellationControl && is(input, "CONTROLPOINTID"))
@@ -197,7 +199,8 @@ VaryingWriter::Register VaryingWriter::declare(const Varying& output, const Vary
                              ShaderText::name('r', input.index, input.semantic);
     const bool isPerPatch = reader != Stage::Fragment && input.vertex < 0;
     const bool isArray = !isPerPatch && (stage_ == Stage::TessellationControl ||
-                                         (stage_ == Stage::TessellationEvaluation && isInput));
+                                         (stage_ == Stage::TessellationEvaluation && isInput) ||
+                                         (stage_ == Stage::Geometry && isInput));
     std::string qualifier = reader == Stage::Fragment ? interpolationOf(output, input) : "";
     if (!qualifier.empty())
         text_.require(GlslVersion::Integers);
@@ -216,10 +219,13 @@ std::string VaryingWriter::writeOutputs() {
         Register value{code_.value(output.place), type.columns, type.scalar};
         if (is(output, "DEPTH") && stage_ == Stage::Fragment && type.columns >= 3)
             value = {value.text + ".z", 1, type.scalar};
-        for (const auto& target : {builtInOutput(output), namedOutput(output)})
-            if (target)
-                lines += "    " + target->text + " = " +
-                         resized(value, target->size, target->scalar) + ";\n";
+        for (const auto& target : {builtInOutput(output), namedOutput(output)}) {
+            if (!target)
+                continue;
+            lines += "    " + target->text + " = " + resized(value, target->size, target->scalar) +
+                     ";\n";
+            count(*target);
+        }
     }
     const auto isPosition = [](const Varying& output) { return is(output, "POSITION"); };
     if (stage_ != Stage::Fragment && nextStage_ == Stage::Fragment &&
@@ -230,6 +236,23 @@ std::string VaryingWriter::writeOutputs() {
         lines += "    gl_Position = ftransform();\n";
     }
     return stage_ == Stage::TessellationControl ? lines + writeLevels() : lines;
+}
+
+/// An element of a built-in array counts as all the elements before it.
+void VaryingWriter::count(const Register& target) {
+    const std::size_t bracket = target.text.find('[');
+    int elements = 1;
+    if (bracket != std::string::npos && isDigit(target.text[bracket + 1]))
+        elements += std::atoi(target.text.c_str() + bracket + 1);
+    int& components = components_[target.text.substr(0, bracket)];
+    components = std::max(components, elements * target.size);
+}
+
+int VaryingWriter::writtenComponents() const {
+    int sum = 0;
+    for (const auto& [name, components] : components_)
+        sum += components;
+    return sum;
 }
 
 // The first invocation sets all levels, and another may then set one that it worked out itself.

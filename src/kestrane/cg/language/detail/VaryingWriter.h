@@ -20,6 +20,9 @@ public:
     /// Declares the varyings, once the shader's version is settled.
     void finish();
 
+    /// How many components of output a vertex has, by what writeOutputs() wrote.
+    int writtenComponents() const;
+
 private:
     /// Something of GLSL's that can be read or written.
     struct Register {
@@ -46,6 +49,7 @@ private:
     std::optional<Register> namedOutput(const Varying& output);
     Register declare(const Varying& output, const Varying& input, Stage reader, bool isInput);
     std::string writeLevels();
+    void count(const Register& target);
 
     const Program& program_;
     const Program* previous_ = nullptr;
@@ -56,6 +60,7 @@ private:
     CodeWriter& code_;
     Glsl& glsl_;
     std::map<std::string, Declaration> declarations_;
+    std::map<std::string, int> components_; ///< Of each output written, by its name.
 };
 
 } // namespace kestrane::cg::language

@@ -1,0 +1,142 @@
+#include "LanguageTest.h"
+
+namespace kestrane::cg {
+namespace {
+
+using testing::HasSubstr;
+
+class Geometry : public LanguageTest {
+protected:
+    /// An effect whose pass runs `vertex`, `geometry` and `fragment` under those profiles.
+    CGeffect programs(const std::string& source, const char* vertex = "gp4vp",
+                      const char* geometry = "gp4gp", const char* fragment = "gp4fp") {
+        return compile(source + "technique { pass {" + "VertexProgram = compile " + vertex +
+                       " vertex(); GeometryProgram = compile " + geometry +
+                       " geometry(); FragmentProgram = compile " + fragment + " fragment(); } }");
+    }
+
+    /// Draws the corners with the pass and returns the frame's pixel at (x, y).
+    Float4 drawn(CGeffect effect, GLenum primitive,
+                 const std::vector<std::array<float, 2>>& corners, int x, int y) {
+        EXPECT_TRUE(cgValidateTechnique(cgGetFirstTechnique(effect))) << listing();
+        glClear(GL_COLOR_BUFFER_BIT);
+        cgSetPassState(firstPass(effect));
+        glBegin(primitive);
+        for (const auto& [cornerX, cornerY] : corners)
+            glVertex2f(cornerX, cornerY);
+        glEnd();
+        cgResetPassState(firstPass(effect));
+        return floatsAt(x, y);
+    }
+
+    static constexpr const char* vertex =
+        "float4 vertex(float4 p : POSITION, out float4 c : COLOR0) : POSITION { c = 0.5; return p; "
+        "}\n"
+        "float4 fragment(float4 c : COLOR0, float4 t : TEXCOORD1) : COLOR { return c + t; }\n";
+};
+
+TEST_F(Geometry, ReadEveryVertexOfTheirInputPrimitive) {
+    // Each program paints the vertices' average and their count over the whole frame. A colour
+    // that is left short is filled in from (0, 0, 0, 1).
+    const std::string emitQuad = R"(
+        float4 centre = 0;
+        for (int i = 0; i < p.length; i++)
+            centre += p[i] / p.length;
+        float2 corners[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        for (int i = 0; i < 4; i++)
+            emitVertex(float4(corners[i], 0, 1) : POSITION, float4(centre.xy, p.length, 0) : TEXCOORD1,
+                       0 : COLOR0);
+    })";
+    struct Case {
+        const char* word;
+        GLenum primitive;
+        std::vector<std::array<float, 2>> corners;
+        Float4 expected;
+    };
+    for (const Case& c : {
+             Case{"POINT", GL_POINTS, {{0.5f, 0.25f}}, {0.5f, 0.25f, 1, 1}},
+             Case{"LINE", GL_LINES, {{1, 0}, {0, 1}}, {0.5f, 0.5f, 2, 1}},
+             Case{"LINE_ADJ",
+                  GL_LINES_ADJACENCY,
+                  {{1, 0}, {0, 1}, {0, 0}, {-1, 1}},
+                  {0, 0.5f, 4, 1}},
+             Case{"TRIANGLE", GL_TRIANGLES, {{0.75f, 0}, {0, 0.75f}, {0, 0}}, {0.25f, 0.25f, 3, 1}},
+             Case{"TRIANGLE_ADJ",
+                  GL_TRIANGLES_ADJACENCY,
+                  {{1, 0}, {0, 1}, {0, 0}, {-1, 1}, {0.5f, 0}, {-0.5f, 0}},
+                  {0, 1.0f / 3, 6, 1}},
+         }) {
+        SCOPED_TRACE(c.word);
+        const CGeffect effect =
+            programs(std::string(vertex) + c.word +
+                     " TRIANGLE_OUT void geometry(AttribArray<float4> p : POSITION) {" + emitQuad);
+        EXPECT_THAT(drawn(effect, c.primitive, c.corners, 3, 12), IsNear(c.expected));
+        cgDestroyEffect(effect);
+    }
+}
+
+TEST_F(Geometry, EmitSeveralValuesForEachVertexAndRestartTheirStrips) {
+    // Two triangles apart, each in colours of its own. Were the strip not restarted between them,
+    // the triangles that joined them would cover the gap in the middle. Colours are clamped.
+    const CGeffect effect = programs(std::string(vertex) + R"(
+        struct Corner { float4 place : POSITION; float4 tint : TEXCOORD1; };
+        void mirrored(float4 p, float side) {
+            Corner c = {p * float4(side, 1, 1, 1), float4(0, 0, side > 0 ? 1 : 2, 0)};
+            emitVertex(c, float3(1, side, 0) : COLOR0);
+        }
+        TRIANGLE void geometry(AttribArray<float4> p : POSITION, AttribArray<float4> c : COLOR0) {
+            for (int i = 0; i < 3; i++)
+                emitVertex(p[i] : POSITION, c[i] : COLOR0, float4(0, 0, 0, 4) : TEXCOORD1);
+            restartStrip();
+            for (int i = 0; i < 3; i++)
+                mirrored(p[i], -1);
+        })");
+    const std::vector<std::array<float, 2>> corners{{-0.9f, -0.9f}, {-0.1f, -0.9f}, {-0.9f, 0.9f}};
+    EXPECT_THAT(drawn(effect, GL_TRIANGLES, corners, 2, 4), IsNear({0.5f, 0.5f, 0.5f, 4.5f}));
+    EXPECT_THAT(drawn(effect, GL_TRIANGLES, corners, 13, 4), IsNear({1, 0, 2, 1}));
+    EXPECT_THAT(drawn(effect, GL_TRIANGLES, corners, 8, 4), IsNear({0, 0, 0, 0}));
+}
+
+TEST_F(Geometry, RunUnderEveryProfileForThem) {
+    const std::string source = std::string(vertex) + R"(
+        TRIANGLE void geometry(AttribArray<float4> p : POSITION, AttribArray<float4> c : COLOR) {
+            for (int i = 0; i < 3; i++)
+                emitVertex(p[i] * float4(3, 3, 1, 1) : POSITION, c[i] : COLOR, 0.25 : TEXCOORD1);
+        })";
+    for (const char* profile : {"gp4gp", "gp5gp", "glslg", "latest", "gp4", "gs_4_0"}) {
+        SCOPED_TRACE(profile);
+        const CGeffect effect = programs(source, "gp4vp", profile, "gp4fp");
+        EXPECT_THAT(drawn(effect, GL_TRIANGLES, {{-0.2f, -0.2f}, {0.2f, -0.2f}, {0, 0.2f}}, 3, 3),
+                    IsNear({0.75f, 0.5f, 0.5f, 1.5f}));
+        cgDestroyEffect(effect);
+    }
+}
+
+TEST_F(Geometry, AreRefusedWhereTheyCannotRun) {
+    for (const auto& [states, reason] : std::initializer_list<std::pair<std::string, const char*>>{
+             {"VertexProgram = compile gp4vp emitting();",
+              "\"emitVertex\" needs a geometry program"},
+             {"VertexProgram = compile gp4vp vertex(); GeometryProgram = compile gp4vp geometry();",
+              "not a profile for geometry programs"},
+             {"VertexProgram = compile gp4vp vertex(); GeometryProgram = compile gp4gp pairs();",
+              "a triangles primitive has 3 vertices"},
+             {"VertexProgram = compile gp4vp vertex(); GeometryProgram = compile gp4gp returns();",
+              "returns nothing"},
+         }) {
+        SCOPED_TRACE(states);
+        const CGeffect effect = compile(std::string(vertex) + R"(
+            TRIANGLE void geometry(AttribArray<float4> p : POSITION) { emitVertex(p[0] : POSITION); }
+            TRIANGLE void pairs(AttribArray<float4, 2> p : POSITION) { emitVertex(p[0] : POSITION); }
+            float4 returns(AttribArray<float4> p : POSITION) : POSITION { return p[0]; }
+            float4 emitting(float4 p : POSITION) : POSITION { emitVertex(p : POSITION); return p; }
+            technique { pass {)" + states +
+                                        "} }");
+        EXPECT_FALSE(cgValidateTechnique(cgGetFirstTechnique(effect)));
+        EXPECT_THAT(listing(), HasSubstr(reason));
+        cgGetError();
+        cgDestroyEffect(effect);
+    }
+}
+
+} // namespace
+} // namespace kestrane::cg
