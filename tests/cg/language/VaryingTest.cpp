@@ -3,6 +3,8 @@
 namespace kestrane::cg {
 namespace {
 
+using testing::HasSubstr;
+
 class Varyings : public LanguageTest {
 protected:
     /// An effect with those of the functions `vertex` and `fragment` that the source has.
@@ -79,6 +81,29 @@ TEST_F(Varyings, BindBySemantic) {
         {"float4 fragment(float4 c : COLOR) : COLOR { if (c.x < 0) discard; return 1; }",
          {1, 1, 1, 1}},
     });
+}
+
+TEST_F(Varyings, HandOnTheOneOfTwoOutputsOfASemanticThatIsWritten) {
+    // Were the unwritten position handed on, the quad would shrink to a point.
+    const std::string declarations =
+        "struct Out { float4 world : POSITION; float4 clip : POSITION; float4 c : TEXCOORD0; };\n"
+        "float4 fragment(float4 c : TEXCOORD0) : COLOR { return c; }\n";
+    for (const char* vertex : {
+             "Out vertex(float4 p : POSITION) { Out o; o.clip = p; o.c = 0.5; return o; }",
+             "void vertex(float4 p : POSITION, out Out o) { o.clip.xyz = p.xyz; o.clip.w = 1; "
+             "o.c = 0.5; }",
+         }) {
+        SCOPED_TRACE(vertex);
+        EXPECT_THAT(result(programs(declarations + vertex)), IsNear({0.5, 0.5, 0.5, 0.5}));
+        EXPECT_THAT(listing(), HasSubstr("effect(3) : warning: outputs share the semantic "
+                                         "POSITION0; only the one that is written is handed on"));
+    }
+    const CGeffect both = programs(
+        declarations + "Out vertex(float4 p : POSITION) { Out o = {p, p, 1}; o.world = o.clip = p; "
+                       "return o; }");
+    EXPECT_FALSE(cgValidateTechnique(cgGetFirstTechnique(both)));
+    EXPECT_THAT(listing(), HasSubstr("effect(3) : error: two outputs have the semantic POSITION0"));
+    cgGetError();
 }
 
 TEST_F(Varyings, ReachDepthAndSeveralColourBuffers) {

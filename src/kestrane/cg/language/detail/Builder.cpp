@@ -159,6 +159,7 @@ void Builder::use(const Usage& usage) {
         into->usage.needsFragment = usage.needsFragment;
     if (!into->usage.needsGeometry)
         into->usage.needsGeometry = usage.needsGeometry;
+    into->usage.warnings.insert(usage.warnings.begin(), usage.warnings.end());
 }
 
 Expr Builder::variable(Variable* variable) {

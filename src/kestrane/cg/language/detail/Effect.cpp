@@ -289,7 +289,14 @@ Compilation compileEffect(std::string_view text, const EnumerantLookup& enumeran
         auto effect = std::make_unique<Effect>();
         effect->module = std::make_shared<Module>();
         EffectCompiler(parse(text), enumerants, *effect).run();
-        return {std::move(effect), {}};
+        std::set<std::string> warnings;
+        for (const Program& program : effect->module->programs)
+            if (program.error.empty() && !program.warnings.empty())
+                warnings.insert(program.warnings);
+        std::string listing;
+        for (const std::string& lines : warnings)
+            listing += lines;
+        return {std::move(effect), listing};
     } catch (const CompileError& error) {
         return {nullptr, error.what()};
     }

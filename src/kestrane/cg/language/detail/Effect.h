@@ -94,7 +94,7 @@ using EnumerantLookup = std::function<std::optional<int>(bool inSampler, const s
 
 struct Compilation {
     std::unique_ptr<const Effect> effect; ///< Null on failure.
-    std::string listing;                  ///< "file(line) : error: what", on failure.
+    std::string listing; ///< "file(line) : error: what" on failure, and warnings on success.
 };
 
 /// Compiles preprocessed text, which may hold `#line` markers.

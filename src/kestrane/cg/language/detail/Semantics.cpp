@@ -109,13 +109,67 @@ void VaryingList::gather(Expr place, Varying& next) {
     }
 }
 
+/// By a write to it or to a part of it, or to the variable, if it is the whole.
+bool VaryingList::isWrittenByName(const Varying& output) const {
+    std::vector<int> fields;
+    Expr root = output.place;
+    for (; root->isPart(); root = root->operands[0])
+        if (root->operation == Operation::Field)
+            fields.push_back(root->components[0]);
+        else
+            fields.clear();
+    const Variable* variable = root->variable;
+    if (const auto carried = carriers_.find(variable); carried != carriers_.end())
+        variable = carried->second;
+    if (!variable)
+        return false;
+    if (fields.empty())
+        return variable->isWritten;
+    std::reverse(fields.begin(), fields.end());
+    return std::any_of(variable->writtenFields.begin(), variable->writtenFields.end(),
+                       [&](const std::vector<int>& written) {
+                           const std::size_t common = std::min(written.size(), fields.size());
+                           return std::equal(written.begin(), written.begin() + long(common),
+                                             fields.begin());
+                       });
+}
+
+// A struct may give two members one semantic, of which the code then fills only one.
+void VaryingList::settleSharedSemantics() {
+    std::map<std::pair<std::string, int>, std::vector<std::size_t>> sharing;
+    for (std::size_t i = 0; i < varyings_.size(); ++i)
+        if (!varyings_[i].semantic.empty())
+            sharing[{varyings_[i].semantic, varyings_[i].index}].push_back(i);
+    std::set<std::size_t> dropped;
+    for (const auto& [semantic, outputs] : sharing) {
+        if (outputs.size() < 2)
+            continue;
+        std::vector<std::size_t> written;
+        std::copy_if(outputs.begin(), outputs.end(), std::back_inserter(written),
+                     [&](std::size_t i) { return isWrittenByName(varyings_[i]); });
+        const std::string name = semantic.first + std::to_string(semantic.second);
+        if (written.size() > 1)
+            builder_.fail("two outputs have the semantic " + name);
+        const std::size_t kept = written.empty() ? outputs[0] : written[0];
+        for (const std::size_t i : outputs)
+            if (i != kept)
+                dropped.insert(i);
+        builder_.into->usage.warnings.insert(
+            warningLine(builder_.where, "outputs share the semantic " + name + "; only the " +
+                                            (written.empty() ? "first" : "one that is written") +
+                                            " is handed on"));
+    }
+    for (auto i = dropped.rbegin(); i != dropped.rend(); ++i)
+        varyings_.erase(varyings_.begin() + long(*i));
+}
+
 std::vector<Varying> VaryingList::finish() {
+    if (!isInput_)
+        settleSharedSemantics();
     std::set<std::pair<std::string, int>> taken;
     for (const Varying& varying : varyings_)
-        if (!varying.semantic.empty() && !taken.emplace(varying.semantic, varying.index).second &&
-            !isInput_)
-            builder_.fail("two outputs have the semantic " + varying.semantic +
-                          std::to_string(varying.index));
+        if (!varying.semantic.empty())
+            taken.emplace(varying.semantic, varying.index);
 
     for (Varying& varying : varyings_) {
         if (!varying.semantic.empty())

@@ -28,6 +28,7 @@ struct Usage {
     bool hasEffects = false;                   ///< Writes a global, or discards.
     std::optional<CompileError> needsFragment; ///< The fault, should it run in another stage.
     std::optional<CompileError> needsGeometry; ///< The same, for emitting vertices.
+    std::set<std::string> warnings;            ///< Lines for the listing.
     long size = 0;                             ///< Of the code, with every call inlined.
     int depth = 0;                             ///< Of the recursion that a walk over it takes.
 };
