@@ -12,6 +12,7 @@ using Costs = EffectTest;
 TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
     // As the engine draws: materials of one effect set their values for every primitive, one of
     // which a state follows, and the lights come through a shared array of structs with samplers.
+    // The first pass has a geometry program.
     const CGeffect effect = compile(R"(
         struct LightData { float4 colour; sampler2D shadow; };
         LightData lights[2] : LIGHTARRAY;
@@ -21,6 +22,11 @@ TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
         texture map;
         sampler2D image = sampler_state { Texture = <map>; MinFilter = Nearest; MagFilter = Nearest; };
         float4 vertex(float4 p : POSITION) : POSITION { return mul(place, p); }
+        TRIANGLE void corners(AttribArray<float4> p : POSITION) {
+            for (int i = 0; i < p.length; i++)
+                emitVertex(p[i] : POSITION);
+            restartStrip();
+        }
         float4 fragment() : COLOR {
             float4 c = tint * tex2D(image, 0.5);
             for (int i = 0; i < 2; i++)
@@ -29,7 +35,8 @@ TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
         }
         technique {
             pass { BlendEnable = blends; BlendFunc = int2(One, One); LineWidth = 1 + blends * 2;
-                   VertexProgram = compile vp40 vertex(); FragmentProgram = compile fp40 fragment(); }
+                   VertexProgram = compile vp40 vertex(); GeometryProgram = compile gp4gp corners();
+                   FragmentProgram = compile fp40 fragment(); }
             pass { BlendEnable = true; BlendFunc = int2(Zero, One); }
         })");
     const CGtechnique technique = cgGetFirstTechnique(effect);
@@ -61,7 +68,10 @@ TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
                 cgSetParameter1i(parameter(effect, "blends"), blends);
                 cgSetParameter4f(parameter(effect, "tint"), 0.5f, 0.25f * blends, 0, 1);
                 cgSetMatrixParameterfc(parameter(effect, "place"), identity);
-                glRectf(-1, -1, 1, 1);
+                glBegin(GL_TRIANGLE_STRIP);
+                for (const auto& [x, y] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}})
+                    glVertex2i(x, y);
+                glEnd();
             }
         }
         cgResetPassState(last);
