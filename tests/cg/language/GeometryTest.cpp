@@ -112,6 +112,37 @@ TEST_F(Geometry, RunUnderEveryProfileForThem) {
     }
 }
 
+TEST_F(Geometry, ReserveRoomForAsManyVerticesAsTheyEmit) {
+    // What a primitive may emit is reserved for every one, so it is worked out where it can be.
+    struct Case {
+        const char* body;
+        GLint vertices;
+    };
+    for (const Case& c : {
+             Case{"for (int i = 0; i < p.length; i++) emitVertex(p[i] : POSITION);", 3},
+             Case{"for (int i = 2; i >= 0; --i) { emit(p[i]); if (i == 1) emit(p[0]); }", 6},
+             Case{"for (int i = 0; i < 4; i++) { emit(p[0]); i += 1; }", 128},
+             Case{"for (int i = 0; i < count; i++) emit(p[0]);", 128},
+             Case{"emit(p[0]); restartStrip(); emit(p[1]);", 2},
+         }) {
+        SCOPED_TRACE(c.body);
+        const CGeffect effect = programs(std::string(vertex) + R"(
+            int count = 3;
+            void emit(float4 p) { emitVertex(p : POSITION, p : TEXCOORD1); }
+            TRIANGLE void geometry(AttribArray<float4> p : POSITION) {)" +
+                                         c.body + "}");
+        ASSERT_TRUE(cgValidateTechnique(cgGetFirstTechnique(effect))) << listing();
+        cgSetPassState(firstPass(effect));
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        GLint vertices = 0;
+        glGetProgramiv(GLuint(program), GL_GEOMETRY_VERTICES_OUT, &vertices);
+        cgResetPassState(firstPass(effect));
+        EXPECT_EQ(vertices, c.vertices);
+        cgDestroyEffect(effect);
+    }
+}
+
 TEST_F(Geometry, AreRefusedWhereTheyCannotRun) {
     for (const auto& [states, reason] : std::initializer_list<std::pair<std::string, const char*>>{
              {"VertexProgram = compile gp4vp emitting();",
