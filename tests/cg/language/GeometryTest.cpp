@@ -153,12 +153,15 @@ TEST_F(Geometry, AreRefusedWhereTheyCannotRun) {
               "a triangles primitive has 3 vertices"},
              {"VertexProgram = compile gp4vp vertex(); GeometryProgram = compile gp4gp returns();",
               "returns nothing"},
+             {"VertexProgram = compile gp4vp vertex(); GeometryProgram = compile gp4gp writes();",
+              "hands on only what it emits"},
          }) {
         SCOPED_TRACE(states);
         const CGeffect effect = compile(std::string(vertex) + R"(
             TRIANGLE void geometry(AttribArray<float4> p : POSITION) { emitVertex(p[0] : POSITION); }
             TRIANGLE void pairs(AttribArray<float4, 2> p : POSITION) { emitVertex(p[0] : POSITION); }
             float4 returns(AttribArray<float4> p : POSITION) : POSITION { return p[0]; }
+            void writes(AttribArray<float4> p : POSITION, out float4 q : POSITION) { q = p[0]; }
             float4 emitting(float4 p : POSITION) : POSITION { emitVertex(p : POSITION); return p; }
             technique { pass {)" + states +
                                         "} }");

@@ -173,6 +173,8 @@ private:
     }
 
     Expr varyingArgument(const Declaration& parameter, TypePtr type) {
+        if (stage_ == Stage::Geometry && parameter.qualifiers.isOut)
+            builder_.fail("a geometry program hands on only what it emits");
         const bool isPrimitive = stage_ == Stage::Geometry && type->kind == TypeKind::Array;
         if (parameter.type.perVertex || isPrimitive)
             type = patchType(parameter, *type);
@@ -192,7 +194,7 @@ private:
     /// An AttribArray that has a size of its own gives it to the patch.
     TypePtr patchType(const Declaration& parameter, const Type& array) {
         if (stage_ == Stage::Geometry)
-            return primitiveType(parameter, array);
+            return primitiveType(array);
         const bool isControl = stage_ == Stage::TessellationControl;
         if (!isControl && (stage_ != Stage::TessellationEvaluation || parameter.qualifiers.isOut))
             builder_.fail("a " + nameOf(stage_) + " program cannot have this AttribArray");
@@ -208,14 +210,12 @@ private:
 
     /// An AttribArray holds a value for each vertex of the input primitive. One that has a size of
     /// its own names the primitive, if no word before the entry function does.
-    TypePtr primitiveType(const Declaration& parameter, const Type& array) {
+    TypePtr primitiveType(const Type& array) {
         static const std::map<std::string, int> vertices{{"points", 1},
                                                          {"lines", 2},
                                                          {"lines_adjacency", 4},
                                                          {"triangles", 3},
                                                          {"triangles_adjacency", 6}};
-        if (parameter.qualifiers.isOut)
-            builder_.fail("a geometry program hands on only what it emits");
         GeometryLayout& geometry = program_.geometry;
         for (const auto& [input, count] : vertices)
             if (geometry.input.empty() && count == array.length)
