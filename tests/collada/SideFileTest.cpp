@@ -1,8 +1,7 @@
 #include "DocumentTest.h"
 
-#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
 #include <boost/iostreams/device/back_inserter.hpp>
-#include <boost/iostreams/device/file.hpp>
 #include <boost/iostreams/filter/zlib.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
 #include <boost/serialization/vector.hpp>
@@ -57,7 +56,17 @@ protected:
     const std::string valid = compressed(archiveOf<std::uint64_t>(18, 2));
 };
 
-TEST_F(SideFile, IsABoostArchiveCompressedAtTheChosenLevel) {
+std::string decompressed(const std::string& bytes) {
+    std::string result;
+    streams::filtering_ostream chain;
+    chain.push(streams::zlib_decompressor());
+    chain.push(streams::back_inserter(result));
+    chain << bytes;
+    chain.reset();
+    return result;
+}
+
+TEST_F(SideFile, IsABoostArchiveOfThe32BitLayoutCompressedAtTheChosenLevel) {
     const Scene scene =
         loadText(meshOf("<source><float_array count='2'>1.5 -2</float_array></source>"));
     for (const auto& [format, header] : {std::pair{Format::Uncompressed, "\x78\x01\x01"},
@@ -69,16 +78,22 @@ TEST_F(SideFile, IsABoostArchiveCompressedAtTheChosenLevel) {
             HasSubstr(
                 R"(<source id="KRIW0" name="Kestrane_stream"><float_array id="KRIW1" count="2"/>)"
                 R"(<technique_common><accessor count="2" source="#KRIW1" stride="1"/></technique_common>)"
-                R"(<technique profile="KestraneBinaryFloat"><accessor source="KRIW1.kbf"/></technique>)"));
-        EXPECT_THAT(contentsOf(folder / "saved/KRIW1.kbf"), testing::StartsWith(header));
-
-        streams::filtering_istream chain;
-        chain.push(streams::zlib_decompressor());
-        chain.push(streams::file_source((folder / "saved/KRIW1.kbf").string(), std::ios::binary));
-        std::vector<float> floats;
-        boost::archive::binary_iarchive(chain) >> floats;
-        EXPECT_THAT(floats, ElementsAre(1.5f, -2));
+                R"(<technique profile="KestraneBinaryFloat"><accessor count="2" source="KRIW1.kbf"/></technique>)"));
+        const std::string file = contentsOf(folder / "saved/KRIW1.kbf");
+        EXPECT_THAT(file, testing::StartsWith(header));
+        EXPECT_EQ(decompressed(file), archiveOf<std::uint32_t>(12, 2));
+        EXPECT_THAT(floatsIn(file), ElementsAre(1.5f, -2));
     }
+}
+
+TEST_F(SideFile, ReadsTheLayoutOfThisMachinesBoost) {
+    std::string archive;
+    {
+        streams::filtering_ostream chain;
+        chain.push(streams::back_inserter(archive));
+        boost::archive::binary_oarchive(chain) << std::vector<float>{1.5f, -2};
+    }
+    EXPECT_THAT(floatsIn(compressed(archive)), ElementsAre(1.5f, -2));
 }
 
 TEST_F(SideFile, IsReadInTheLayoutsOfBothWordSizes) {

@@ -1,18 +1,20 @@
 #include <kestrane/collada/io/detail/SideFile.h>
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/binary_oarchive.hpp>
+#include <boost/archive/basic_archive.hpp>
 #include <boost/endian/conversion.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <boost/iostreams/device/back_inserter.hpp>
 #include <boost/iostreams/filter/zlib.hpp>
 #include <boost/iostreams/filtering_streambuf.hpp>
-#include <boost/serialization/vector.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <limits>
+#include <stdexcept>
 #include <string_view>
 
 namespace kestrane::collada::io {
@@ -123,15 +125,40 @@ bool isFileIn(const fs::path& folder, const std::string& name, const fs::path& f
                          outer.end();
 }
 
+template <typename T>
+void append(T value, std::string& bytes) {
+    boost::endian::native_to_little_inplace(value);
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+/// A Boost binary archive of `floats` as the 32-bit builds write it, which their readers demand:
+/// those of the 64-bit builds take it too, but not the other way round.
+std::string archiveOf(const std::vector<float>& floats) {
+    if (floats.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("A side file holds fewer than 2^32 floats");
+    std::string bytes;
+    append(static_cast<std::uint32_t>(signature.size()), bytes);
+    bytes += signature;
+    append(static_cast<std::uint16_t>(oldestVersion), bytes);
+    constexpr std::uint8_t sizeOfInt = 4, sizeOfLong = 4, sizeOfFloat = 4, sizeOfDouble = 8;
+    bytes += {sizeOfInt, sizeOfLong, sizeOfFloat, sizeOfDouble};
+    append(std::int32_t{1}, bytes);
+    append(static_cast<std::uint32_t>(floats.size()), bytes);
+    for (const float value : floats) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        append(bits, bytes);
+    }
+    return bytes;
+}
+
 std::string compressedArchive(const std::vector<float>& floats, int level) {
     std::string bytes;
     streams::filtering_ostreambuf chain;
     chain.push(streams::zlib_compressor(level, bufferSize));
     chain.push(streams::back_inserter(bytes));
-    {
-        boost::archive::binary_oarchive archive(chain);
-        archive << floats;
-    }
+    const std::string archive = archiveOf(floats);
+    chain.sputn(archive.data(), static_cast<std::streamsize>(archive.size()));
     chain.reset();
     return bytes;
 }
