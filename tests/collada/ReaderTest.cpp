@@ -124,7 +124,7 @@ TEST_F(Reader, ReadsImagesEffectsAndMaterials) {
                     "effect defaultEffect defaultEffect default.cgfx",
                     "effect metal Bright metal fx/metal.cgfx", "material steel metal Glossy",
                     "parameter tint float3 1 0.5 0.1", "parameter lit bool true",
-                    "parameter map texture brick", "parameter lookup fx_sampler2D_common -",
+                    "parameter map texture brick", "parameter lookup fx_sampler2D_common map",
                     "material bois peint defaultEffect -",
                     "material defaultMaterial defaultEffect -"));
 }

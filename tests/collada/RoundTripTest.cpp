@@ -24,14 +24,17 @@ std::vector<fs::path> documents() {
     return files;
 }
 
-/// A symbol without a material is drawn with the default one, and comes back bound to it.
+/// A symbol without a material is drawn with the default one, and comes back bound to it. An
+/// animation that holds nothing is not saved.
 std::vector<std::string> comparable(const Scene& scene) {
     const std::regex unbound(R"( ?\[[^ \[]+ (-|defaultMaterial)\])");
+    const std::regex empty(R"(animation .* \[\] - -)");
     std::vector<std::string> lines;
     for (const std::string& line : linesOf(*scene)) {
         if (boost::starts_with(line, "shows"))
             lines.push_back(std::regex_replace(line, unbound, ""));
-        else if (!boost::starts_with(line, "material defaultMaterial"))
+        else if (!boost::starts_with(line, "material defaultMaterial") &&
+                 !std::regex_match(line, empty))
             lines.push_back(line);
     }
     return lines;

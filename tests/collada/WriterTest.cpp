@@ -61,13 +61,10 @@ TEST_F(Writer, SavesASceneThatHasNothing) {
                 R"(<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1"><asset>)"
                 R"(<contributor><author/><authoring_tool>Kestrane COLLADAWriter - ARVEL<)"),
             ContainsRegex(
-                "<created>[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}</created>"),
-            HasSubstr(
-                R"(<unit meter="0.00999999978" name="meter"/><up_axis/></asset><library_images/>)"
-                R"(<library_effects/><library_materials/><library_cameras/><library_lights/>)"
-                R"(<library_visual_scenes><visual_scene id="" name=""/></library_visual_scenes>)"
-                R"(<library_physics_materials/><library_physics_models/>)"
-                R"(<scene><instance_visual_scene url="#"/></scene></COLLADA>)")));
+                "<created>[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}</created>"),
+            HasSubstr(R"(<unit meter="0.00999999978" name="meter"/><up_axis/></asset>)"
+                      R"(<library_visual_scenes><visual_scene/></library_visual_scenes>)"
+                      R"(<scene><instance_visual_scene url="#"/></scene></COLLADA>)")));
     EXPECT_THAT(takeLog(), HasSubstr("[WARN] Scene has no Geometry Manager. No Geometry saved."));
     EXPECT_EQ(files().size(), 1u);
     EXPECT_TRUE(load(folder / "saved.dae")->getRoot());
@@ -78,7 +75,7 @@ TEST_F(Writer, WritesTheFormsThatOtherProgramsAndStoredDocumentsExpect) {
     for (
         const char* expected :
         {R"(<profile_COMMON><technique sid="__fxc_remove_profile_COMMON"><constant/></technique></profile_COMMON><extra type="import">)",
-         R"(<technique profile="NVIDIA_FXCOMPOSER"><import url="fx/metal.cgfx" compiler_options="" profile="cgfx"/>)",
+         R"(<technique profile="NVIDIA_FXCOMPOSER"><import url="fx/metal.cgfx" profile="cgfx"/>)",
          R"(<surface type="2D"><init_from>brick</init_from><format>R8G8B8</format><size>1024 768 1</size></surface>)",
          R"(<convex_mesh convex_hull_of="tôle [1]"/>)",
          R"(source="#uv" set="0"/><input offset="2" semantic="TEXCOORD" source="#uv" set="1"/>)",

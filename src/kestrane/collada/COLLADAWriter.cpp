@@ -18,12 +18,12 @@ namespace kestrane::collada {
 
 namespace {
 
-/// Stored documents have a blank where XML's own dates have a "T".
+/// An xs:dateTime without a zone, which stands for local time.
 std::string localTime() {
     const std::time_t now = std::time(nullptr);
     std::tm fields{};
     std::array<char, 32> text{};
-    std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M:%S",
+    std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S",
                   boost::date_time::c_time::localtime(&now, &fields));
     return text.data();
 }

@@ -20,6 +20,8 @@ std::unordered_set<std::string> effectIDsOf(domCOLLADA& root) {
     return ids;
 }
 
+constexpr std::string_view samplerTypePrefix = "fx_sampler";
+
 std::string imageOf(domFx_surface_common& surface) {
     const auto initialisation = surface.getFx_surface_init_common();
     daeElement* from = initialisation ? firstOf(initialisation->getContents()) : nullptr;
@@ -35,8 +37,11 @@ Shared<scene::MaterialParameter> readParameter(domInstance_effect::domSetparam* 
     if (auto* surface = daeSafeCast<domFx_surface_common>(value))
         return boost::make_shared<scene::MaterialParameter>(
             name, scene::MaterialParameter::textureType, imageOf(*surface));
-    return boost::make_shared<scene::MaterialParameter>(name, value->getTypeName(),
-                                                        io::contentOf(*value));
+    // A sampler has no text of its own: it names the surface that it samples.
+    const std::string type = value->getTypeName();
+    daeElement* text = type.rfind(samplerTypePrefix, 0) == 0 ? value->getChild("source") : value;
+    return boost::make_shared<scene::MaterialParameter>(name, type,
+                                                        text ? io::contentOf(*text) : "");
 }
 
 std::set<std::string> symbolsOf(const Shared<scene::IGeometry>& geometry) {

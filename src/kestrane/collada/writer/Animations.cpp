@@ -2,10 +2,27 @@
 
 #include <kestrane/collada/detail/Values.h>
 
+#include <algorithm>
+
 namespace kestrane::collada {
 
+namespace {
+
+/// The schema wants sources, samplers or animations in an animation, and an empty one says nothing.
+bool holdsNothing(const scene::Animation& animation) {
+    return animation.getStreams().empty() && animation.getSamplers().empty() &&
+           animation.getChannelArray().empty() &&
+           std::all_of(animation.getChildAnimations().begin(), animation.getChildAnimations().end(),
+                       [](const auto& child) { return holdsNothing(*child); });
+}
+
+} // namespace
+
 void COLLADAWriter::writeLibraryAnimations(const Manager& manager) {
-    const auto animations = manager->getAnimationsLibrary();
+    auto animations = manager->getAnimationsLibrary();
+    animations.erase(std::remove_if(animations.begin(), animations.end(),
+                                    [](const auto& animation) { return holdsNothing(*animation); }),
+                     animations.end());
     if (animations.empty())
         return;
     daeElement* library = addLibrary("library_animations");
@@ -14,6 +31,8 @@ void COLLADAWriter::writeLibraryAnimations(const Manager& manager) {
 }
 
 void COLLADAWriter::writeAnimation(const scene::Animation& animation, daeElement* parent) {
+    if (holdsNothing(animation))
+        return;
     daeElement* element = addNamed(*document_, parent, "animation", animation);
     writeStreams(animation.getStreams(), element);
     for (const auto& sampler : animation.getSamplers()) {

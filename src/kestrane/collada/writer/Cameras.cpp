@@ -5,8 +5,11 @@
 namespace kestrane::collada {
 
 void COLLADAWriter::writeLibraryCameras(const Manager& manager) {
+    const auto cameras = manager->getCameraLibrary();
+    if (cameras.empty())
+        return;
     daeElement* library = addLibrary("library_cameras");
-    for (const auto& camera : manager->getCameraLibrary()) {
+    for (const auto& camera : cameras) {
         daeElement* optics =
             document_->add(addNamed(*document_, library, "camera", *camera), "optics");
         const bool isOrthographic = camera->getCameraType() == scene::Camera::Type::Orthographic;

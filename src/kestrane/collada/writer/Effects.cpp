@@ -16,8 +16,11 @@ std::string importURL(const boost::filesystem::path& effect,
 } // namespace
 
 void COLLADAWriter::writeLibraryEffects(const Manager& manager) {
+    const auto effects = manager->getEffectLibrary();
+    if (effects.empty())
+        return;
     daeElement* library = addLibrary("library_effects");
-    for (const auto& effect : manager->getEffectLibrary()) {
+    for (const auto& effect : effects) {
         daeElement* element = addNamed(*document_, library, "effect", *effect);
         if (!element) {
             logger_.log("[WARN] Could not add new Effect to Library_effects.");

@@ -68,11 +68,17 @@ void COLLADAWriter::writeLibraryGeometries(const Manager& manager) {
     }
 
     using Type = scene::IGeometry::Type;
+    std::vector<std::string> ids = geometries->getIDs();
+    ids.erase(std::remove_if(ids.begin(), ids.end(),
+                             [&](const std::string& id) {
+                                 return geometries->getGeometryType(id) == Type::Other;
+                             }),
+              ids.end());
+    if (ids.empty())
+        return;
     daeElement* library = addLibrary("library_geometries");
-    for (const std::string& id : geometries->getIDs()) {
+    for (const std::string& id : ids) {
         const Type type = geometries->getGeometryType(id);
-        if (type == Type::Other)
-            continue;
         const auto geometry = geometries->getGeometry(id);
         daeElement* element = document_->add(library, "geometry", {{"id", id}, {"name", ""}});
         if (type == Type::ConvexMesh)

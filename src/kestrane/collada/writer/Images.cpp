@@ -5,8 +5,11 @@
 namespace kestrane::collada {
 
 void COLLADAWriter::writeLibraryImages(const Manager& manager) {
+    const auto images = manager->getImageLibrary();
+    if (images.empty())
+        return;
     daeElement* library = addLibrary("library_images");
-    for (const auto& image : manager->getImageLibrary())
+    for (const auto& image : images)
         document_->addText(addNamed(*document_, library, "image", *image), "init_from",
                            image->getFilename());
 }

@@ -45,8 +45,11 @@ void addValues(io::Document& document, const scene::Light& light, daeElement* ki
 } // namespace
 
 void COLLADAWriter::writeLibraryLights(const Manager& manager) {
+    const auto lights = manager->getLightLibrary();
+    if (lights.empty())
+        return;
     daeElement* library = addLibrary("library_lights");
-    for (const auto& light : manager->getLightLibrary()) {
+    for (const auto& light : lights) {
         daeElement* element = addNamed(*document_, library, "light", *light);
         if (const char* kind = elementFor(light->getLightType()))
             addValues(*document_, *light,

@@ -31,9 +31,18 @@ public:
                         " has the unknown type " + parameter.getType() + ". Not saved.");
             return;
         }
+        // A sampler has no text of its own: it names the surface that it samples.
+        const bool isSampler = name.rfind("sampler", 0) == 0;
+        if (isSampler && parameter.getValue().empty()) {
+            logger_.log("[WARN] Material parameter " + parameter.getName() +
+                        " samples no surface. Not saved.");
+            return;
+        }
         daeElement* element = document_.add(instance, "setparam", {{"ref", parameter.getName()}});
         if (isTexture)
             writeSurface(parameter.getValue(), element);
+        else if (isSampler)
+            document_.addText(document_.add(element, name), "source", parameter.getValue());
         else
             document_.addText(element, name, parameter.getValue());
     }
@@ -60,9 +69,12 @@ private:
 } // namespace
 
 void COLLADAWriter::writeLibraryMaterials(const Manager& manager) {
+    const auto materials = manager->getMaterialList();
+    if (materials.empty())
+        return;
     ParameterWriter parameters(*document_, logger_, manager->getImageLibrary());
     daeElement* library = addLibrary("library_materials");
-    for (const auto& material : manager->getMaterialList()) {
+    for (const auto& material : materials) {
         daeElement* element =
             document_->add(library, "material", {{"id", material->getMaterialID()}, {"name", ""}});
         if (!element) {

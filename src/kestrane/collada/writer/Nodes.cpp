@@ -6,13 +6,18 @@ namespace kestrane::collada {
 
 namespace {
 
+/// Without a material, no binding: the schema wants at least one in it.
 void addBinding(io::Document& document, const scene::InstanceGeometry& instance,
                 daeElement* parent) {
-    daeElement* technique = document.add(document.add(parent, "bind_material"), "technique_common");
-    for (const auto& [symbol, material] : instance.getMaterialMap())
-        if (material)
-            document.add(technique, "instance_material",
-                         {{"symbol", symbol}, {"target", '#' + material->getMaterialID()}});
+    daeElement* technique = nullptr;
+    for (const auto& [symbol, material] : instance.getMaterialMap()) {
+        if (!material)
+            continue;
+        if (!technique)
+            technique = document.add(document.add(parent, "bind_material"), "technique_common");
+        document.add(technique, "instance_material",
+                     {{"symbol", symbol}, {"target", '#' + material->getMaterialID()}});
+    }
 }
 
 } // namespace

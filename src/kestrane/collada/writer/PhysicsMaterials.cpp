@@ -18,8 +18,11 @@ void addMaterial(io::Document& document, const scene::PhysicsMaterial& material,
 } // namespace
 
 void COLLADAWriter::writeLibraryPhysicsMaterials(const Manager& manager) {
+    const auto materials = manager->getPhysicsMaterialLibrary();
+    if (materials.empty())
+        return;
     daeElement* library = addLibrary("library_physics_materials");
-    for (const auto& material : manager->getPhysicsMaterialLibrary()) {
+    for (const auto& material : materials) {
         addMaterial(*document_, *material, library);
         if (manager->getPhysicsMaterialById(material->getID()) == material)
             libraryPhysicsMaterials_.insert(material.get());

@@ -74,8 +74,11 @@ void addConstraint(io::Document& document, const scene::PhysicsRigidConstraint& 
 } // namespace
 
 void COLLADAWriter::writeLibraryPhysicsModels(const Manager& manager) {
+    const auto models = manager->getPhysicsModelLibrary();
+    if (models.empty())
+        return;
     daeElement* library = addLibrary("library_physics_models");
-    for (const auto& model : manager->getPhysicsModelLibrary()) {
+    for (const auto& model : models) {
         daeElement* element = addNamed(*document_, library, "physics_model", *model);
         for (const auto& body : model->getRigidBodyLibrary())
             writeRigidBody(*body, element);

@@ -10,9 +10,12 @@ void addInstance(io::Document& document, const scene::PhysicsInstanceModel& inst
                  daeElement* parent) {
     daeElement* element = document.add(parent, "instance_physics_model",
                                        {{"url", urlOf(instance.getPhysicsModel())}});
+    // The schema wants the body's technique, although it may leave all in it to the body.
     for (const auto& body : instance.getInstancedRigidBodies())
-        document.add(element, "instance_rigid_body",
-                     {{"body", idOf(body->getBody())}, {"target", urlOf(body->getTarget())}});
+        document.add(
+            document.add(element, "instance_rigid_body",
+                         {{"body", idOf(body->getBody())}, {"target", urlOf(body->getTarget())}}),
+            "technique_common");
     for (const auto& use : instance.getInstancedRigidConstraint())
         if (const auto& constraint = use->getConstraint())
             document.add(element, "instance_rigid_constraint",

@@ -62,7 +62,9 @@ void COLLADAWriter::writeFloatArray(const std::vector<float>& floats, const std:
                       compressionLevel(format_));
     document_->add(source, "float_array", attributes);
     daeElement* marker = document_->add(source, "technique", {{"profile", names::sideFileProfile}});
-    document_->add(marker, "accessor", {{"source", name}});
+    // The schema checks the accessor here as well, and wants its count.
+    document_->add(marker, "accessor",
+                   {{"count", std::to_string(floats.size())}, {"source", name}});
 }
 
 } // namespace kestrane::collada

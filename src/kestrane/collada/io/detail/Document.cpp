@@ -27,6 +27,13 @@ int nestingOf(daeElement& element) {
     return nesting;
 }
 
+bool isRequired(daeElement& element, const char* attribute) {
+    // The elements of other profiles, in an <extra>, have no type.
+    daeMetaAttribute* meta =
+        element.getMeta() ? element.getMeta()->getMetaAttribute(attribute) : nullptr;
+    return meta && meta->getIsRequired();
+}
+
 } // namespace
 
 Document::Document() : plugin_(std::make_unique<XmlPlugin>(*this)) {
@@ -80,8 +87,10 @@ daeElement* Document::add(daeElement* parent, std::string_view name, Attributes 
         return nullptr;
     if (nestingOf(*child) > maxNesting)
         throw std::length_error("<" + std::string(name) + "> elements are nested too deeply");
+    // The schema takes an empty text for few attributes, and leaving one out means the same.
     for (const auto& [attribute, value] : attributes)
-        child->setAttribute(attribute, value.c_str());
+        if (!value.empty() || isRequired(*child, attribute))
+            child->setAttribute(attribute, value.c_str());
     return child;
 }
 

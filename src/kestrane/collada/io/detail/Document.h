@@ -52,8 +52,8 @@ public:
     /// Whether the loaded file has this id or sid. Knows only those that begin like generated ones.
     bool hasGeneratedID(const std::string& id) const { return generatedIDs_.count(id) > 0; }
 
-    /// A new last child of `parent`, or null when the schema has no place for it. Throws
-    /// std::length_error beyond maxNesting.
+    /// A new last child of `parent`, or null when the schema has no place for it. Optional
+    /// attributes with an empty value are left out. Throws std::length_error beyond maxNesting.
     daeElement* add(daeElement* parent, std::string_view name, Attributes attributes = {});
 
     /// The same, with `text` as its content.
