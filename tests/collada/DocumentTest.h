@@ -22,6 +22,9 @@ using Scene = boost::shared_ptr<scene::SceneManager>;
 /// A document with a little of everything.
 inline constexpr char workshopFile[] = KESTRANE_SOURCE_DIR "/tests/collada/workshop.dae";
 
+/// A document that has a library for each of its objects, as some exporters write them.
+inline constexpr char splitFile[] = KESTRANE_SOURCE_DIR "/tests/collada/split.dae";
+
 /// Loads and saves documents in a folder of their own, and listens to the console.
 class DocumentTest : public testing::Test {
 protected:

@@ -250,13 +250,53 @@ TEST_F(Reader, ReadsControllersAndAnimations) {
                 ElementsAre("animation a - [] n Door"));
 }
 
-TEST_F(Reader, LeavesOutTheInputsOfASamplerWhoseSourceIsNotThere) {
-    const Scene scene =
-        loadText("<library_animations><animation id='a'><source id='t'><float_array count='1'>0"
-                 "</float_array></source><sampler id='s'><input semantic='INPUT' source='#t'/>"
-                 "<input semantic='OUTPUT' source='#none'/></sampler></animation>"
-                 "</library_animations>");
-    EXPECT_THAT(linesAbout(scene, {"sampler"}), ElementsAre("sampler s INPUT t"));
+TEST_F(Reader, KeepsTheInputsOfASamplerWhoseSourceIsNotThereWhichASaveLeavesOut) {
+    const Scene scene = loadText(
+        "<library_animations><animation id='a'><source id='t'><float_array count='1'>0"
+        "</float_array></source><sampler id='s'><input semantic='INPUT' source='#t'/>"
+        "<input semantic='OUTPUT' source='#none'/><input semantic='INTERPOLATION'/></sampler>"
+        "<channel source='#s' target='n/translate.X'/></animation></library_animations>");
+    EXPECT_THAT(
+        linesAbout(scene, {"sampler"}),
+        ElementsAre("sampler s INPUT t", "sampler s OUTPUT -", "sampler s INTERPOLATION -"));
+    EXPECT_THAT(savedText(scene),
+                HasSubstr(R"(<sampler id="s"><input semantic="INPUT" source="#t"/></sampler>)"));
+}
+
+template <typename Record>
+std::vector<std::string> idsOf(const std::vector<boost::shared_ptr<Record>>& records) {
+    std::vector<std::string> ids;
+    for (const auto& record : records)
+        ids.push_back(record->getID());
+    return ids;
+}
+
+TEST_F(Reader, ReadsEveryLibraryOfAKindAndKeepsTheFirstOfRecordsWithOneId) {
+    const Scene scene = load(splitFile);
+    EXPECT_THAT(takeLog(),
+                HasSubstr("[WARN] invalid camera ID (non-unique). Unable to load camera: "));
+    EXPECT_THAT(idsOf(scene->getImageLibrary()), ElementsAre("wood-png", "steel-png"));
+    EXPECT_THAT(idsOf(scene->getCameraLibrary()), ElementsAre("cam-main", "cam-side"));
+    EXPECT_EQ(scene->getCameraByID("cam-main")->getYFov(), 35);
+    EXPECT_THAT(idsOf(scene->getLightLibrary()), ElementsAre("key-light", "fill-light"));
+    EXPECT_THAT(idsOf(scene->getEffectLibrary()),
+                ElementsAre("defaultEffect", "wood-fx", "steel-fx"));
+    EXPECT_THAT(linesAbout(scene, {"material"}),
+                ElementsAre("material wood-mat wood-fx -", "material steel-mat steel-fx -",
+                            "material defaultMaterial defaultEffect -"));
+    EXPECT_THAT(idsOf(scene->getControllersLibrary()), ElementsAre("plank-skin", "plank-morph"));
+    EXPECT_THAT(idsOf(scene->getAnimationsLibrary()), ElementsAre("bone-anim", "plank-anim"));
+    EXPECT_THAT(idsOf(scene->getPhysicsMaterialLibrary()), ElementsAre("wood-phys", "steel-phys"));
+    EXPECT_THAT(idsOf(scene->getPhysicsModelLibrary()), ElementsAre("plank-model", "floor-model"));
+    EXPECT_THAT(idsOf(scene->getPhysicsSceneLibrary()),
+                ElementsAre("shed-physics", "floor-physics"));
+    EXPECT_THAT(idsOf(scene->getInstancedPhysicsScenes()),
+                ElementsAre("shed-physics", "floor-physics"));
+
+    for (const Format format : {Format::Inline, Format::BestCompression}) {
+        ASSERT_TRUE(save(scene, folder / "a.dae", format));
+        EXPECT_EQ(linesOf(*load(folder / "a.dae")), linesOf(*scene));
+    }
 }
 
 TEST_F(Reader, ReadsPhysics) {
@@ -324,7 +364,7 @@ TEST_F(Reader, ReportsWhatItLeavesOutAndTheRestCanBeSaved) {
           <lookat/><matrix/><instance_node/><instance_camera/><instance_light/><instance_geometry/>
           <instance_controller url='#c'/>
           <instance_geometry url='#g'><bind_material><technique_common>
-            <instance_material target='#second'/>
+            <instance_material target='#nowhere'/>
           </technique_common></bind_material></instance_geometry>
         </node>)");
 
@@ -332,7 +372,6 @@ TEST_F(Reader, ReportsWhatItLeavesOutAndTheRestCanBeSaved) {
     for (const char* message : {"found invalid framework effect. Effect ID: e",
                                 "invalid material ID (non-unique).",
                                 "Found a Material, bare that instantiates a non existent effect.",
-                                "Could not get effect mapping",
                                 "Camera has no optics",
                                 "Camera Optics do no define",
                                 "Missing information on cameras's",
@@ -356,9 +395,10 @@ TEST_F(Reader, ReportsWhatItLeavesOutAndTheRestCanBeSaved) {
                                 "Instance Node Processing",
                                 "invalid material ref in instance geometry"})
         EXPECT_THAT(log, HasSubstr(message));
-    EXPECT_THAT(
-        linesAbout(scene, {"material"}),
-        ElementsAre("material m defaultEffect -", "material defaultMaterial defaultEffect -"));
+    EXPECT_THAT(linesAbout(scene, {"material"}),
+                ElementsAre("material m defaultEffect -", "material unmapped defaultEffect -",
+                            "material second defaultEffect -",
+                            "material defaultMaterial defaultEffect -"));
     EXPECT_THAT(scene->getGeometryManager()->getIDs(), ElementsAre("curve", "g", "lump"));
 
     ASSERT_TRUE(save(scene, folder / "saved.dae"));

@@ -20,7 +20,7 @@ std::vector<fs::path> documents() {
         if (boost::iequals(file.extension().string(), ".dae") || file.filename() == "AsXML.xml")
             files.push_back(file);
     std::sort(files.begin(), files.end());
-    files.push_back(workshopFile);
+    files.insert(files.end(), {workshopFile, splitFile});
     return files;
 }
 
@@ -133,6 +133,9 @@ TEST_P(RoundTrip, ShowsAnotherReaderTheSameTriangles) {
         scene->setAnimationsLibrary({});
         scene->setControllersLibrary({scene->getControllerById("bent")});
         scene->getRoot()->removeNode(scene->getNodeByID("morphed"));
+    } else if (GetParam() == splitFile) {
+        scene->setControllersLibrary({scene->getControllerById("plank-skin")});
+        scene->getRoot()->removeNode(scene->getNodeByID("bent"));
     }
     ASSERT_TRUE(save(scene, folder / "a.dae"));
     Assimp::Importer importer;

@@ -14,11 +14,11 @@ namespace fs = boost::filesystem;
 
 /// The documents of other tools that we read, and our own.
 std::vector<fs::path> givenDocuments() {
-    std::vector<fs::path> files{KESTRANE_SOURCE_DIR "/Data/sample.dae", workshopFile};
+    std::vector<fs::path> files{KESTRANE_SOURCE_DIR "/Data/sample.dae", workshopFile, splitFile};
     for (const fs::path& file : fs::recursive_directory_iterator(KESTRANE_TEST_MODELS))
         if (file.extension() == ".dae" || file.extension() == ".DAE")
             files.push_back(file);
-    std::sort(files.begin() + 2, files.end());
+    std::sort(files.begin() + 3, files.end());
     return files;
 }
 

@@ -42,8 +42,10 @@ protected:
     /// "KRI" and the next number that gives an id which the document does not have.
     std::string generateID();
 
-    // The stages of loadScene(), each in its file in reader/. A library may be null. References are
-    // looked up in `manager`, and give an empty pointer when they name nothing. Where collada-dom's
+    // The stages of loadScene(), each in its file in reader/. A library may be null; a stage reads
+    // it and every later library of its kind, so loadScene() gives it the first, and of records
+    // with one id it keeps the first. References are looked up in `manager`, and give an empty
+    // pointer when they name nothing. Where collada-dom's
     // type of an element is a nested class, the element is passed as a daeElement.
 
     void processAsset(dom::domAsset* asset, const Manager& manager);

@@ -2,6 +2,7 @@
 
 #include <kestrane/collada/Forward.h>
 #include <kestrane/collada/io/detail/Document.h>
+#include <kestrane/core/logger/Logger.h>
 #include <kestrane/scene/Scene.h>
 
 #include <Eigen/Geometry>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // How the reader takes values from elements, any of which may be absent or too short.
@@ -95,6 +97,37 @@ auto readEach(const ElementList<Element>& elements, Read read) {
         if (auto result = read(element))
             results.push_back(std::move(result));
     return results;
+}
+
+/// The elements that `elementsOf` gives of `first` and of each library of its kind that follows it
+/// in the document, in document order. None for a null `first`.
+template <typename Library, typename Element>
+ElementList<Element> elementsFrom(Library* first, ElementList<Element>& (Library::*elementsOf)()) {
+    ElementList<Element> elements;
+    if (!first)
+        return elements;
+    bool isReached = false;
+    for (daeElement* sibling : static_cast<domCOLLADA*>(first->getParentElement())->getContents())
+        if ((isReached = isReached || sibling == first) && sibling->typeID() == Library::ID())
+            for (Element* element : (static_cast<Library&>(*sibling).*elementsOf)())
+                elements.append(element);
+    return elements;
+}
+
+/// Leaves out the later of records that share an id: they are found by their ids.
+template <typename Record>
+SharedList<Record> withoutDuplicates(SharedList<Record> records, core::logger::Logger& logger,
+                                     const std::string& kind) {
+    std::unordered_set<std::string> ids;
+    const auto isDuplicate = [&](const Shared<Record>& record) {
+        if (record->getID().empty() || ids.insert(record->getID()).second)
+            return false;
+        logger.log("[WARN] invalid " + kind + " ID (non-unique). Unable to load " + kind + ": ");
+        logger.log(record->getID());
+        return true;
+    };
+    records.erase(std::remove_if(records.begin(), records.end(), isDuplicate), records.end());
+    return records;
 }
 
 } // namespace kestrane::collada

@@ -22,8 +22,10 @@ SharedList<scene::Animation> COLLADAReader::processLibraryAnimations(domLibrary_
                                                                      const Manager& manager) {
     if (!library)
         return {};
-    return readEach(library->getAnimation_array(),
-                    [&](domAnimation* element) { return processAnimation(element, manager); });
+    auto animations =
+        readEach(elementsFrom(library, &domLibrary_animations::getAnimation_array),
+                 [&](domAnimation* element) { return processAnimation(element, manager); });
+    return withoutDuplicates(std::move(animations), logger_, "animation");
 }
 
 Shared<scene::Animation> COLLADAReader::processAnimation(domAnimation* element,
@@ -51,10 +53,10 @@ COLLADAReader::processSamplers(const domSampler_Array& elements,
                                const Shared<scene::Animation>& animation) {
     return readEach(elements, [&](domSampler* element) {
         auto sampler = boost::make_shared<scene::Sampler>(idOrGenerated(element->getId()));
-        // An input whose source is not there has nothing to give, and a save could not name it.
+        // An input whose source is not there is kept, with no stream; a save leaves it out.
         for (domInputLocal* input : element->getInput_array())
-            if (auto stream = animation->getStreamById(referenceOf(*input, "source")))
-                sampler->addInput(textOf(input->getSemantic()), std::move(stream));
+            sampler->addInput(textOf(input->getSemantic()),
+                              animation->getStreamById(referenceOf(*input, "source")));
         return sampler;
     });
 }

@@ -41,7 +41,8 @@ SharedList<scene::Camera> COLLADAReader::processLibraryCameras(domLibrary_camera
         logger_.log("[INFO] COLLADA file has no library of cameras to process.");
         return {};
     }
-    return readEach(library->getCamera_array(), [&](domCamera* camera) -> Shared<scene::Camera> {
+    const auto elements = elementsFrom(library, &domLibrary_cameras::getCamera_array);
+    auto cameras = readEach(elements, [&](domCamera* camera) -> Shared<scene::Camera> {
         Optics* optics = camera->getOptics() ? camera->getOptics()->getTechnique_common() : nullptr;
         if (!camera->getOptics())
             logger_.log("[WARN] Camera has no optics information. Discarding camera.");
@@ -56,6 +57,7 @@ SharedList<scene::Camera> COLLADAReader::processLibraryCameras(domLibrary_camera
             return processCameraOrthographic(optics->getOrthographic(), camera, manager);
         return {};
     });
+    return withoutDuplicates(std::move(cameras), logger_, "camera");
 }
 
 Shared<scene::Camera> COLLADAReader::processCameraPerspective(daeElement* perspective,

@@ -25,8 +25,10 @@ SharedList<scene::Controller>
 COLLADAReader::processLibraryControllers(domLibrary_controllers* library, const Manager& manager) {
     if (!library)
         return {};
-    return readEach(library->getController_array(),
-                    [&](domController* element) { return processController(element, manager); });
+    auto controllers =
+        readEach(elementsFrom(library, &domLibrary_controllers::getController_array),
+                 [&](domController* element) { return processController(element, manager); });
+    return withoutDuplicates(std::move(controllers), logger_, "controller");
 }
 
 Shared<scene::Controller> COLLADAReader::processController(domController* element,

@@ -4,6 +4,7 @@
 #include <kestrane/collada/detail/Names.h>
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kestrane::collada {
 
@@ -31,10 +32,16 @@ SharedList<scene::Effect> COLLADAReader::processLibraryEffects(domLibrary_effect
 
     std::unordered_map<std::string, std::string> idsByFile{
         {names::defaultEffectFile, names::defaultEffect}};
-    for (domEffect* effect : library->getEffect_array()) {
+    std::unordered_set<std::string> ids;
+    for (domEffect* effect : elementsFrom(library, &domLibrary_effects::getEffect_array)) {
         const std::string id = textOf(effect->getId());
         if (id == names::defaultEffect)
             continue;
+        if (!id.empty() && !ids.insert(id).second) {
+            logger_.log("[WARN] invalid effect ID (non-unique). Unable to load effect: ");
+            logger_.log(id);
+            continue;
+        }
         const std::string file = importedFile(*effect);
         if (file.empty()) {
             effectMapping.emplace(id, names::defaultEffect);

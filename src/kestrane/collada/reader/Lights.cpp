@@ -42,7 +42,8 @@ SharedList<scene::Light> COLLADAReader::processLibraryLights(domLibrary_lights* 
         logger_.log("[INFO] COLLADA file has no library of lights to process.");
         return {};
     }
-    return readEach(library->getLight_array(), [&](domLight* light) -> Shared<scene::Light> {
+    const auto elements = elementsFrom(library, &domLibrary_lights::getLight_array);
+    auto lights = readEach(elements, [&](domLight* light) -> Shared<scene::Light> {
         Technique* technique = light->getTechnique_common();
         if (!technique)
             logger_.log("[WARN] Light has no technique_common. Discarding light.");
@@ -59,6 +60,7 @@ SharedList<scene::Light> COLLADAReader::processLibraryLights(domLibrary_lights* 
             return processLightSpot(technique->getSpot(), light, manager);
         return {};
     });
+    return withoutDuplicates(std::move(lights), logger_, "light");
 }
 
 Shared<scene::Light> COLLADAReader::processLightAmbient(daeElement* ambient, domLight* light,

@@ -64,7 +64,7 @@ SharedList<scene::Material> COLLADAReader::processLibraryMaterials(domLibrary_ma
     const std::unordered_set<std::string> effectIDs = effectIDsOf(*document_->root());
     std::unordered_set<std::string> accepted;
     SharedList<scene::Material> materials;
-    for (domMaterial* element : library->getMaterial_array()) {
+    for (domMaterial* element : elementsFrom(library, &domLibrary_materials::getMaterial_array)) {
         const std::string id = textOf(element->getId());
         if (id.empty())
             continue;

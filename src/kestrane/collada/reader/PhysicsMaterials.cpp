@@ -8,9 +8,10 @@ SharedList<scene::PhysicsMaterial>
 COLLADAReader::processLibraryPhysicsMaterials(domLibrary_physics_materials* library) {
     if (!library)
         return {};
-    return readEach(library->getPhysics_material_array(), [this](domPhysics_material* element) {
-        return processPhysicsMaterial(element);
-    });
+    auto materials =
+        readEach(elementsFrom(library, &domLibrary_physics_materials::getPhysics_material_array),
+                 [this](domPhysics_material* element) { return processPhysicsMaterial(element); });
+    return withoutDuplicates(std::move(materials), logger_, "physics material");
 }
 
 Shared<scene::PhysicsMaterial> COLLADAReader::processPhysicsMaterial(domPhysics_material* element) {

@@ -94,7 +94,8 @@ COLLADAReader::processLibraryPhysicsModels(domLibrary_physics_models* library,
                                            const Manager& manager) {
     if (!library)
         return {};
-    return readEach(library->getPhysics_model_array(), [&](domPhysics_model* element) {
+    const auto elements = elementsFrom(library, &domLibrary_physics_models::getPhysics_model_array);
+    auto models = readEach(elements, [&](domPhysics_model* element) {
         auto model = boost::make_shared<scene::PhysicsModel>(idOrGenerated(element->getId()),
                                                              textOf(element->getName()));
         model->setRigidBodyLibrary(readEach(element->getRigid_body_array(), [&](auto* body) {
@@ -106,6 +107,7 @@ COLLADAReader::processLibraryPhysicsModels(domLibrary_physics_models* library,
             }));
         return model;
     });
+    return withoutDuplicates(std::move(models), logger_, "physics model");
 }
 
 Shared<scene::PhysicsRigidBody> COLLADAReader::processPhysicsRigidBody(domRigid_body* element,

@@ -11,7 +11,8 @@ COLLADAReader::processLibraryPhysicsScenes(domLibrary_physics_scenes* library,
                                            const Manager& manager) {
     if (!library)
         return {};
-    return readEach(library->getPhysics_scene_array(), [&](domPhysics_scene* element) {
+    const auto elements = elementsFrom(library, &domLibrary_physics_scenes::getPhysics_scene_array);
+    auto scenes = readEach(elements, [&](domPhysics_scene* element) {
         auto physicsScene = boost::make_shared<scene::PhysicsScene>(textOf(element->getId()),
                                                                     textOf(element->getName()));
         physicsScene->setInstancedModels(
@@ -25,6 +26,7 @@ COLLADAReader::processLibraryPhysicsScenes(domLibrary_physics_scenes* library,
         }
         return physicsScene;
     });
+    return withoutDuplicates(std::move(scenes), logger_, "physics scene");
 }
 
 Shared<scene::PhysicsInstanceModel>
