@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <regex>
 
 namespace kestrane::test {
 namespace {
@@ -97,6 +98,54 @@ TEST_F(Writer, WritesAMatrixOnlyWhereTheThreeStepsCannotSayIt) {
           {"<matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 1 1</matrix>", true}}) {
         const Scene scene = loadText("", std::string("<node>") + steps + "</node>");
         EXPECT_EQ(savedText(scene).find("<matrix") != std::string::npos, isMatrix) << steps;
+    }
+}
+
+TEST_F(Writer, WritesTheRotationsThatItReadAsTheyWereSaveAfterSave) {
+    for (const std::string angle : {"15", "-15", "0.01", "90.5", "179.99", "270"}) {
+        SCOPED_TRACE(angle);
+        folder.write("0.dae", documentOf(R"(
+            <library_physics_models><physics_model id="m">
+              <rigid_body sid="b"><technique_common><shape>
+                <box><half_extents>1 1 1</half_extents></box><rotate>0.2617994 0 0 1</rotate>
+              </shape></technique_common></rigid_body>
+              <rigid_constraint sid="c"><attachment rigid_body="b"><rotate>1.3 0 1 0</rotate></attachment>
+              </rigid_constraint>
+            </physics_model></library_physics_models>)",
+                                         "<node id='n'><translate>1 2 3</translate>"
+                                         "<rotate>0 0 1 " +
+                                             angle + "</rotate></node>"));
+        for (int save = 1; save <= 5; ++save) {
+            const fs::path file = folder / (std::to_string(save) + ".dae");
+            ASSERT_TRUE(this->save(load(folder / (std::to_string(save - 1) + ".dae")), file));
+            EXPECT_THAT(contentsOf(file),
+                        AllOf(HasSubstr("<rotate sid=\"rotation\">0 0 1 " + angle + "</rotate>"),
+                              HasSubstr("<rotate>0.2617994 0 0 1</rotate>"),
+                              HasSubstr("<rotate>1.3 0 1 0</rotate>")))
+                << save;
+        }
+    }
+}
+
+TEST_F(Writer, WritesTheSameRotationOfATurnedNodeSaveAfterSave) {
+    const Scene scene = loadText("", "<node id='n'/>");
+    scene->getNodeByID("n")->setRotation(
+        Eigen::Affine3f(Eigen::AngleAxisf(0.3f, Eigen::Vector3f(1, 2, 3).normalized())).matrix());
+    const std::regex rotate(R"(<rotate sid="rotation">[^<]*</rotate>)");
+    const auto rotationIn = [&](const fs::path& file) {
+        std::smatch match;
+        const std::string text = contentsOf(file);
+        return std::regex_search(text, match, rotate) ? match.str() : "";
+    };
+
+    ASSERT_TRUE(save(scene, folder / "0.dae"));
+    const std::string first = rotationIn(folder / "0.dae");
+    EXPECT_THAT(first,
+                ContainsRegex(R"(>0.26726[0-9]* 0.53452[0-9]* 0.80178[0-9]* 17.188[0-9]*<)"));
+    for (int save = 1; save <= 5; ++save) {
+        const fs::path file = folder / (std::to_string(save) + ".dae");
+        ASSERT_TRUE(this->save(load(folder / (std::to_string(save - 1) + ".dae")), file));
+        EXPECT_EQ(rotationIn(file), first) << save;
     }
 }
 

@@ -16,14 +16,26 @@ Eigen::Translation3f sumOf(const domTranslate_Array& translations) {
     return Eigen::Translation3f(sum);
 }
 
+/// How far from 1 the squared length of an axis may be for it to be taken as it is.
+constexpr float unitTolerance = 1e-6f;
+
 Eigen::AngleAxisf productOf(const domRotate_Array& rotations) {
-    Eigen::AngleAxisf product(0, Eigen::Vector3f::UnitX());
-    for (const domRotateRef& rotation : rotations) {
-        // Stored documents have the angle first, in radians, unlike COLLADA's own <rotate>.
-        const Eigen::Vector4f values = vectorOf<4>(rotation);
-        product = product * Eigen::AngleAxisf(values[0], values.tail<3>());
+    // Stored documents have the angle first, in radians, unlike COLLADA's own <rotate>.
+    // One rotation keeps the values as read, so that a save writes them back unchanged.
+    if (rotations.getCount() == 1) {
+        const Eigen::Vector4f values = vectorOf<4>(rotations[0]);
+        if (std::abs(values.tail<3>().squaredNorm() - 1) < unitTolerance)
+            return {values[0], values.tail<3>()};
     }
-    return product;
+    // Several are composed in double precision, which single precision then rounds.
+    Eigen::Quaterniond product = Eigen::Quaterniond::Identity();
+    for (const domRotateRef& rotation : rotations) {
+        const Eigen::Vector4d values = vectorOf<4>(rotation).cast<double>();
+        if (values.tail<3>().squaredNorm() > 0)
+            product = product * Eigen::Quaterniond(
+                                    Eigen::AngleAxisd(values[0], values.tail<3>().normalized()));
+    }
+    return Eigen::AngleAxisf(Eigen::AngleAxisd(product).cast<float>());
 }
 
 template <typename Shape, typename Element>
