@@ -6,6 +6,8 @@
 #include <boost/iostreams/filtering_stream.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include <numeric>
+
 namespace kestrane::test {
 namespace {
 
@@ -83,6 +85,31 @@ TEST_F(SideFile, IsABoostArchiveOfThe32BitLayoutCompressedAtTheChosenLevel) {
         EXPECT_THAT(file, testing::StartsWith(header));
         EXPECT_EQ(decompressed(file), archiveOf<std::uint32_t>(12, 2));
         EXPECT_THAT(floatsIn(file), ElementsAre(1.5f, -2));
+    }
+}
+
+TEST_F(SideFile, KeepsTheValuesOfAnArrayBeyondThoseThatItsAccessorUses) {
+    const std::string source =
+        "<source id='points'><float_array id='points-array' count='21'>0 1 2 3 4 5 6 7 8 9 10 11 "
+        "12 13 14 15 16 17 18 19 20</float_array><technique_common><accessor "
+        "source='#points-array' count='6' stride='3'/></technique_common></source>";
+    const Scene scene = loadText(meshOf(source) + "<library_animations><animation id='a'>" +
+                                 source + "</animation></library_animations>");
+    std::vector<float> all(21);
+    std::iota(all.begin(), all.end(), 0.0f);
+    for (const Format format :
+         {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        Scene again = scene;
+        for (int save = 0; save < 2; ++save) {
+            ASSERT_TRUE(this->save(again, folder / "a.dae", format));
+            again = load(folder / "a.dae");
+            for (const scene::Stream& stream :
+                 {firstStreamOf(again), *again->getAnimationsLibrary().at(0)->getStreams().at(0)}) {
+                EXPECT_EQ(stream.data, all);
+                EXPECT_EQ(stream.count, 6);
+            }
+        }
     }
 }
 
