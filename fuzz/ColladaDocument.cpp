@@ -48,16 +48,20 @@ Scene load(const boost::filesystem::path& file) {
 }
 
 /// A symbol without a material is drawn with the default one, and comes back bound to it. Streams
-/// and vertices without an id are given one.
+/// and vertices without an id are given one. What the schema refuses is not saved: a sampler's
+/// input without a stream, an animation that holds nothing and a sampler parameter without value.
 std::vector<std::string> comparable(const scene::SceneManager& scene) {
     static const std::regex unbound(R"( ?\[[^ \[]+ (-|defaultMaterial)\])");
     static const std::regex generated(R"(\bKRIW[0-9]+\b)");
+    static const std::regex unsaved(R"(sampler [^ ]+ [^ ]+ -|animation .* \[\] - -|)"
+                                    R"(parameter [^ ]+ fx_sampler[^ ]* -)");
     std::vector<std::string> lines;
     for (std::string line : test::linesOf(scene)) {
         line = std::regex_replace(line, generated, "-");
         if (boost::starts_with(line, "shows") || boost::starts_with(line, "deforms"))
             lines.push_back(std::regex_replace(line, unbound, ""));
-        else if (!boost::starts_with(line, "material defaultMaterial"))
+        else if (!boost::starts_with(line, "material defaultMaterial") &&
+                 !std::regex_match(line, unsaved))
             lines.push_back(line);
     }
     return lines;
