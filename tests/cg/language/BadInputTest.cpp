@@ -73,7 +73,7 @@ TEST_F(BadInput, InAProgramSpoilsOnlyItsTechnique) {
              {body("break;"), "outside a loop"},
              {body(""), "returns no value"},
              {body("return f();"), "recursion"},
-             {body("return noise(1);"), "undefined function noise(int)"},
+             {body("return mod(1, 2);"), "undefined function mod(int, int)"},
              {body("return glstate.light[0].position;"), "not supported"},
              {"samplerCUBE s;" + body("return tex2D(s, 0);"), "takes a sampler2D"},
              {"float4 f(uniform float a) : COLOR { return a; }", "no argument"},

@@ -12,14 +12,18 @@ namespace {
 
 using Declarations = std::vector<const syntax::Function*>;
 
+const Declarations none;
+
 const Declarations& named(const std::unordered_map<std::string, Declarations>& functions,
                           const std::string& name) {
-    static const Declarations none;
     const auto found = functions.find(name);
     return found == functions.end() ? none : found->second;
 }
 
-const Declarations& libraryFunctionsNamed(const std::string& name) {
+/// Names that begin with an underscore are the library's own, and effects do not see them.
+const Declarations& libraryFunctionsNamed(const std::string& name, bool fromLibrary) {
+    if (!fromLibrary && startsWith(name, "_"))
+        return none;
     static const syntax::Unit library = parse(standardLibrarySource, {"floatN", "intN", "boolN"});
     static const auto functions = [] {
         std::unordered_map<std::string, Declarations> all;
@@ -81,7 +85,7 @@ Expr Checker::call(const std::string& name, const Exprs& arguments) {
         if (Expr rows = callByRows(name, arguments))
             return rows;
     }
-    const Declarations& library = libraryFunctionsNamed(name);
+    const Declarations& library = libraryFunctionsNamed(name, frame_->libraryWidth_);
     const auto libraryMatch = bestMatch(library, arguments, true);
     // Halves and floats are one to the library, so it never wins on precision alone.
     const int precisionCost = 3 * int(arguments.size());
@@ -146,7 +150,7 @@ Expr Checker::callGeometryFunction(const std::string& native) {
 
 /// Null unless this is a library function that goes by components, and is given matrices.
 Expr Checker::callByRows(const std::string& name, const Exprs& arguments) {
-    const Declarations& library = libraryFunctionsNamed(name);
+    const Declarations& library = libraryFunctionsNamed(name, frame_->libraryWidth_);
     if (library.empty() || library.back()->parameters.size() != arguments.size())
         return nullptr;
     const syntax::Function& function = *library.back();

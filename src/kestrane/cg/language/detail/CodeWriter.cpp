@@ -1,5 +1,6 @@
 #include <kestrane/cg/language/detail/CodeWriter.h>
 
+#include <kestrane/cg/language/detail/NativeFunctions.h>
 #include <kestrane/cg/language/detail/Words.h>
 
 #include <utility>
@@ -273,8 +274,10 @@ std::string CodeWriter::lookUp(const Expression& expression) {
 
 std::string CodeWriter::call(const Expression& expression) {
     const Function& function = *expression.function;
-    if (!function.native.empty())
+    if (!function.native.empty()) {
+        prepareNative(function.native, text_);
         return function.native + "(" + commaSeparated(values(expression.operands)) + ")";
+    }
 
     Scope callee;
     std::string aliases;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -57,8 +58,52 @@ double binaryOperation(const std::string& operation, ScalarKind scalar, double a
     return operation == "*" ? a * b : a / b;
 }
 
+std::int32_t bitsOf(double integer) {
+    return std::int32_t(std::uint32_t(std::int64_t(integer)));
+}
+
+/// The bit functions of the library that have no body; nothing for the others.
+std::optional<double> bitPrimitive(const std::string& name, double x) {
+    constexpr int wordBits = 32;
+    const auto bits = std::uint32_t(bitsOf(x));
+    if (name == "floatToRawIntBits") {
+        const auto real = float(x);
+        std::uint32_t word = 0;
+        std::memcpy(&word, &real, sizeof word);
+        return std::int32_t(word);
+    }
+    if (name == "intBitsToFloat") {
+        float real = 0;
+        std::memcpy(&real, &bits, sizeof real);
+        return real;
+    }
+    // Of a negative number, findMSB gives the highest bit that is clear.
+    const std::uint32_t highest = name == "findMSB" && bitsOf(x) < 0 ? ~bits : bits;
+    int count = 0;
+    int lowest = -1;
+    int last = -1;
+    std::uint32_t reversed = 0;
+    for (int i = 0; i < wordBits; ++i) {
+        count += int(bits >> i & 1U);
+        lowest = lowest < 0 && (bits >> i & 1U) ? i : lowest;
+        last = highest >> i & 1U ? i : last;
+        reversed |= (bits >> i & 1U) << (wordBits - 1 - i);
+    }
+    if (name == "bitCount")
+        return count;
+    if (name == "findLSB")
+        return lowest;
+    if (name == "findMSB")
+        return last;
+    if (name == "bitfieldReverse")
+        return std::int32_t(reversed);
+    return std::nullopt;
+}
+
 /// The library's functions that have no body. `y` is the last argument.
 double primitive(const std::string& name, double x, double y) {
+    if (const auto result = bitPrimitive(name, x))
+        return *result;
     static const std::unordered_map<std::string, double (*)(double)> unary{
         {"acos", std::acos}, {"asin", std::asin},   {"atan", std::atan}, {"cos", std::cos},
         {"exp", std::exp},   {"floor", std::floor}, {"log", std::log},   {"log2", std::log2},

@@ -133,7 +133,10 @@ std::string ShaderText::source() const {
                        (has(GlslVersion::Instances) ? " compatibility\n" : "\n");
     for (const std::string& extension : extensions_)
         text += "#extension " + extension + " : require\n";
-    return text + structs_ + declarations + functions;
+    text += structs_;
+    for (const auto& [name, definition] : definitions_)
+        text += definition;
+    return text + declarations + functions;
 }
 
 } // namespace kestrane::cg::language

@@ -8,8 +8,13 @@ namespace kestrane::cg::language {
 enum class GlslVersion {
     Base = 120,
     Integers = 130,
+    Buffers = 140,
     Instances = 150,
+    BitEncoding = 330,
     Patches = 400,
+    BitFields = 400,
+    CubeArrays = 400,
+    Packing = 420,
     NestedArrays = 430
 };
 
@@ -26,6 +31,11 @@ public:
     std::string functions;
 
     void require(GlslVersion version) { version_ = std::max(version_, version); }
+
+    /// Adds a function that depends on nothing of the program's, once. Its name has no prefix.
+    void define(const std::string& name, const std::string& definition) {
+        definitions_.emplace(name, definition);
+    }
     void requireExtension(const std::string& name) { extensions_.insert(name); }
     bool has(GlslVersion version) const { return version_ >= version; }
 
@@ -55,6 +65,7 @@ private:
     std::set<std::string> declaredStructs_;
     std::string structs_;
     std::set<std::string> extensions_;
+    std::map<std::string, std::string> definitions_;
     GlslVersion version_ = GlslVersion::Base;
 };
 
