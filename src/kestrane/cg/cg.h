@@ -46,6 +46,10 @@ enum CGtype : int {
     CG_BOOL = 1114,
     CG_STRING = 1135,
     CG_TEXTURE = 1137,
+    CG_SAMPLER1DARRAY = 1138,
+    CG_SAMPLER2DARRAY = 1139,
+    CG_SAMPLERCUBEARRAY = 1140,
+    CG_SAMPLERBUF = 1141,
 };
 
 enum CGdomain : int {

@@ -23,7 +23,8 @@ bool isFloat(CGtype baseType) {
 }
 
 bool isSampler(CGtype type) {
-    return type >= CG_SAMPLER1D && type <= CG_SAMPLERCUBE;
+    return (type >= CG_SAMPLER1D && type <= CG_SAMPLERCUBE) ||
+           (type >= CG_SAMPLER1DARRAY && type <= CG_SAMPLERBUF);
 }
 
 bool isRenderTarget(CGparameter parameter) {

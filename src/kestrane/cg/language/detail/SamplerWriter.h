@@ -39,6 +39,14 @@ private:
     };
 
     std::string declare(const Variable& uniform, int leaf, SamplerKind target, bool compares);
+    std::string olderLookup(const Expression& lookup, const std::string& sampler, bool compares,
+                            const std::vector<std::string>& arguments);
+    std::string newerLookup(const Expression& lookup, const std::string& sampler, bool compares,
+                            const std::vector<std::string>& arguments);
+    std::string fetch(const Expression& lookup, const std::string& sampler,
+                      const std::vector<std::string>& arguments);
+    std::string size(const Expression& lookup, const std::string& sampler,
+                     const std::vector<std::string>& arguments);
     std::string picker(const std::string& name, const Expression& lookup);
 
     ShaderText& text_;

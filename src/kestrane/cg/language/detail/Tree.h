@@ -77,10 +77,18 @@ enum class Operation {
     Assign,    ///< Never to a swizzle of a matrix.
     Sequence,  ///< All in order; the last gives the value.
     Call,
-    Lookup, ///< Sampler, coordinates, depth to compare with, and what `mode` needs.
+    Lookup, ///< Of a texture; see LookupMode.
 };
 
-enum class LookupMode { Plain, Bias, Lod, Gradients };
+/// What a lookup's operands are. An offset in texels, a constant, may follow them.
+enum class LookupMode {
+    Plain,     ///< Sampler, coordinates, depth to compare with.
+    Bias,      ///< Those, and the bias of the level.
+    Lod,       ///< Those, and the level.
+    Gradients, ///< Those, and the derivatives of the coordinates along x and along y.
+    Fetch,     ///< Sampler, whole coordinates of a texel, level.
+    Size       ///< Sampler, level. It gives an int3.
+};
 
 struct Expression {
     Operation operation = Operation::Constant;

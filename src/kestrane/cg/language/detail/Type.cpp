@@ -9,8 +9,9 @@ namespace kestrane::cg::language {
 namespace {
 
 constexpr std::array<const char*, 6> scalarNames{"bool", "int", "uint", "fixed", "half", "float"};
-constexpr std::array<const char*, 6> samplerNames{"sampler",   "sampler1D",   "sampler2D",
-                                                  "sampler3D", "samplerRECT", "samplerCUBE"};
+constexpr std::array<const char*, 10> samplerNames{
+    "sampler",     "sampler1D",      "sampler2D",      "sampler3D",        "samplerRECT",
+    "samplerCUBE", "sampler1DARRAY", "sampler2DARRAY", "samplerCUBEARRAY", "samplerBUF"};
 constexpr int largestSize = 4;
 
 Type leafType(TypeKind kind, std::string name) {

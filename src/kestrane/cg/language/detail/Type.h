@@ -12,7 +12,18 @@ enum class TypeKind { Void, Scalar, Vector, Matrix, Array, Struct, String, Textu
 enum class ScalarKind { Bool, Int, UInt, Fixed, Half, Float };
 
 /// `Any` is the plain `sampler`, whose target follows from the lookups made with it.
-enum class SamplerKind { Any, Texture1D, Texture2D, Texture3D, Rectangle, Cube };
+enum class SamplerKind {
+    Any,
+    Texture1D,
+    Texture2D,
+    Texture3D,
+    Rectangle,
+    Cube,
+    Array1D,
+    Array2D,
+    CubeArray,
+    Buffer
+};
 
 struct Type;
 

@@ -37,6 +37,8 @@ void upload(GLint location, const Leaf& leaf) {
 
 /// Asked at every use, as the texture's owner may change it without telling us.
 bool boundTextureCompares(GLenum target) {
+    if (target == GL_TEXTURE_BUFFER)
+        return false;
     GLint mode = GL_NONE;
     glGetTexParameteriv(target, GL_TEXTURE_COMPARE_MODE, &mode);
     if (mode == GL_NONE)

@@ -151,6 +151,14 @@ GLenum textureTarget(language::SamplerKind sampler) {
         return GL_TEXTURE_RECTANGLE;
     case language::SamplerKind::Cube:
         return GL_TEXTURE_CUBE_MAP;
+    case language::SamplerKind::Array1D:
+        return GL_TEXTURE_1D_ARRAY;
+    case language::SamplerKind::Array2D:
+        return GL_TEXTURE_2D_ARRAY;
+    case language::SamplerKind::CubeArray:
+        return GL_TEXTURE_CUBE_MAP_ARRAY;
+    case language::SamplerKind::Buffer:
+        return GL_TEXTURE_BUFFER;
     default:
         return GL_TEXTURE_2D;
     }

@@ -47,9 +47,8 @@ std::map<CGtype, TypePtr> listBuiltInTypes() {
     const auto add = [&](const TypePtr& type) { types.emplace(codeOf(*type), type); };
     add(language::stringType());
     add(language::textureType());
-    for (const auto sampler : {SamplerKind::Texture1D, SamplerKind::Texture2D,
-                               SamplerKind::Texture3D, SamplerKind::Rectangle, SamplerKind::Cube})
-        add(language::samplerType(sampler));
+    for (int sampler = int(SamplerKind::Texture1D); sampler <= int(SamplerKind::Buffer); ++sampler)
+        add(language::samplerType(SamplerKind(sampler)));
     for (const auto scalar : {ScalarKind::Bool, ScalarKind::Int, ScalarKind::UInt,
                               ScalarKind::Fixed, ScalarKind::Half, ScalarKind::Float}) {
         add(language::scalarType(scalar));
@@ -98,6 +97,14 @@ CGtype codeOf(SamplerKind sampler) {
         return CG_SAMPLERRECT;
     case SamplerKind::Cube:
         return CG_SAMPLERCUBE;
+    case SamplerKind::Array1D:
+        return CG_SAMPLER1DARRAY;
+    case SamplerKind::Array2D:
+        return CG_SAMPLER2DARRAY;
+    case SamplerKind::CubeArray:
+        return CG_SAMPLERCUBEARRAY;
+    case SamplerKind::Buffer:
+        return CG_SAMPLERBUF;
     default:
         return CG_SAMPLER2D;
     }
