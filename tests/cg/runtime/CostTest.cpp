@@ -89,6 +89,41 @@ TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
     glDeleteTextures(1, &white);
 }
 
+TEST_F(Costs, ChoosingAProgramByAnExpressionAllocatesNothingOnceWarm) {
+    const CGeffect effect = compile(R"(
+        int mode;
+        float4 paint(uniform float4 colour) : COLOR { return colour; }
+        pixelshader programs[3] = { compile fp40 paint(float4(1, 0, 0, 1)),
+                                    compile fp40 paint(float4(0, 1, 0, 1)),
+                                    compile fp40 paint(float4(0, 0, 1, 1)) };
+        technique {
+            pass { FragmentProgram = (programs[mode]); }
+            pass { FragmentProgram = (programs[2 - mode]); }
+        })");
+    const CGtechnique technique = cgGetFirstTechnique(effect);
+    const CGparameter mode = parameter(effect, "mode");
+    const auto drawFrame = [&](int value) {
+        cgSetParameter1i(mode, value);
+        if (!cgValidateTechnique(technique))
+            return;
+        CGpass last = nullptr;
+        for (CGpass pass = cgGetFirstPass(technique); pass; pass = cgGetNextPass(pass)) {
+            cgSetPassState(last = pass);
+            glRectf(-1, -1, 1, 1);
+        }
+        cgResetPassState(last);
+    };
+    for (int value = 0; value < 3; ++value)
+        drawFrame(value);
+    EXPECT_EQ(test::allocationsInProgramOf([&] {
+                  for (int frame = 0; frame < 20; ++frame)
+                      drawFrame(frame % 3);
+              }),
+              0);
+    drawFrame(0);
+    EXPECT_THAT(centrePixel(), IsColour(0, 0, 1));
+}
+
 TEST_F(Costs, UploadOnlyValuesThatChanged) {
     const CGeffect effect = compileColour("float4 colour = {1, 0, 0, 1}; float4 unused;", "colour");
     const CGpass pass = firstPass(effect);

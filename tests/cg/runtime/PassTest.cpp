@@ -103,6 +103,51 @@ TEST_F(Passes, BuildOnEachOtherUntilTheLastIsReset) {
     EXPECT_EQ(stateOf(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
 }
 
+TEST_F(Passes, ChooseTheirProgramsByAnExpressionWhenSet) {
+    const CGeffect effect = compile(R"(
+        int mode <string UIName = "Shading"; int UIMin = 0; int UIMax = 1;> = 0;
+        struct VertexOutput { float4 position : POSITION; float4 colour : COLOR0; };
+        VertexOutput paint(float4 position : POSITION, uniform float4 colour) {
+            VertexOutput OUT;
+            OUT.position = position;
+            OUT.colour = colour;
+            return OUT;
+        }
+        float4 passOn(float4 colour : COLOR0) : COLOR { return colour; }
+        float4 invert(float4 colour : COLOR0) : COLOR { return float4(1 - colour.rgb, 1); }
+        vertexshader vertexPrograms[2] = { compile vp40 paint(float4(1, 0, 0, 1)),
+                                           compile vp40 paint(float4(0, 0, 1, 1)) };
+        pixelshader pixelPrograms[] = { compile fp40 passOn(), compile fp40 invert() };
+        technique OneChoice {
+            pass { VertexProgram = (vertexPrograms[mode]); FragmentProgram = compile fp40 passOn(); }
+        }
+        technique TwoChoices {
+            pass { VertexShader = (vertexPrograms[mode]); PixelShader = (pixelPrograms[1 - mode]); }
+        })");
+    const CGtechnique one = cgGetFirstTechnique(effect);
+    const CGtechnique two = cgGetNextTechnique(one);
+    ASSERT_TRUE(cgValidateTechnique(one)) << listing();
+    ASSERT_TRUE(cgValidateTechnique(two)) << listing();
+    const auto drawWith = [&](CGtechnique technique, int mode) {
+        cgSetParameter1i(parameter(effect, "mode"), mode);
+        const CGpass pass = cgGetFirstPass(technique);
+        cgSetPassState(pass);
+        drawQuad();
+        cgResetPassState(pass);
+        return centrePixel();
+    };
+    // Out of range, the index chooses the nearest.
+    for (const auto& [mode, oneChoice, twoChoices] :
+         {std::tuple{0, IsColour(1, 0, 0), IsColour(0, 1, 1)},
+          {1, IsColour(0, 0, 1), IsColour(0, 0, 1)},
+          {0, IsColour(1, 0, 0), IsColour(0, 1, 1)},
+          {7, IsColour(0, 0, 1), IsColour(0, 0, 1)}}) {
+        SCOPED_TRACE(mode);
+        EXPECT_THAT(drawWith(one, mode), oneChoice);
+        EXPECT_THAT(drawWith(two, mode), twoChoices);
+    }
+}
+
 TEST_F(Passes, FollowValuesWhileActiveAndAroundAnInnerTechnique) {
     const CGeffect outer = compileColour("float4 colour; float size = 1;", "colour",
                                          "PointSize = size * 2; DepthFunc = Always;");

@@ -233,24 +233,63 @@ private:
         std::array<const Node*, stageCount> values{};
         for (const Node& node : written.states) {
             if (const auto stage = stageOfState(node.text))
-                values[std::size_t(*stage)] = &programValue(node.operands[0]);
+                values[std::size_t(*stage)] = &node;
             else
                 pass.states.push_back(state(node, false));
         }
         PatchLayout patch;
         for (std::size_t i = 0; i < stageCount; ++i) {
             pass.assignsProgram[i] = values[i] != nullptr;
-            if (!values[i] || isNull(*values[i]))
+            if (!values[i])
                 continue;
-            Program& program = effect_.module->programs.emplace_back();
-            if (Stage(i) == Stage::TessellationEvaluation)
-                program.patch = patch;
-            checkProgram(checker_, *values[i], Stage(i), globalVaryings_, program);
-            pass.programs[i] = &program;
-            if (Stage(i) == Stage::TessellationControl)
-                patch = handedOn(program.patch);
+            const Node& value = programValue(values[i]->operands[0]);
+            if (const Node* array = chosenArray(value))
+                pass.programs[i] = choose(*values[i], value, *array, Stage(i), patch, pass);
+            else if (!isNull(value))
+                pass.programs[i] = &compileProgram(value, Stage(i), patch);
         }
         return pass;
+    }
+
+    Program& compileProgram(const Node& compile, Stage stage, PatchLayout& patch) {
+        Program& program = effect_.module->programs.emplace_back();
+        if (stage == Stage::TessellationEvaluation)
+            program.patch = patch;
+        checkProgram(checker_, compile, stage, globalVaryings_, program);
+        if (stage == Stage::TessellationControl)
+            patch = handedOn(program.patch);
+        return program;
+    }
+
+    /// The array of compiled programs that `value` takes an element of, if it does.
+    const Node* chosenArray(const Node& value) const {
+        if (value.kind != NodeKind::Index || value.operands[0].kind != NodeKind::Name)
+            return nullptr;
+        const auto found = namedPrograms_.find(value.operands[0].text);
+        return found != namedPrograms_.end() && found->second->kind == NodeKind::List
+                   ? found->second
+                   : nullptr;
+    }
+
+    /// Returns the first of the programs that the index chooses from.
+    const Program* choose(const Node& assignment, const Node& value, const Node& array, Stage stage,
+                          PatchLayout& patch, Pass& pass) {
+        builder_.where = value.where;
+        if (array.operands.empty())
+            builder_.fail("an array of programs cannot be empty");
+        ProgramChoice choice{stage, {}, {}};
+        Node index = assignment;
+        index.operands = {value.operands[1], Node()};
+        choice.index = state(index, false);
+        const PatchLayout given = patch;
+        for (const Node& compile : array.operands) {
+            PatchLayout each = given;
+            choice.programs.push_back(isNull(compile) ? nullptr
+                                                      : &compileProgram(compile, stage, each));
+            patch = each;
+        }
+        pass.choices.push_back(std::move(choice));
+        return pass.choices.back().programs[0];
     }
 
     /// Settles the size of a control program's output, which is the next stage's input.

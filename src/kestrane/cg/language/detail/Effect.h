@@ -64,13 +64,22 @@ inline constexpr std::size_t stageCount = 5;
 /// A program for each stage, indexed by Stage; null where there is none.
 using Programs = std::array<const Program*, stageCount>;
 
+/// A program that an expression picks from an array of them, as in `VertexProgram = (vs[mode]);`.
+struct ProgramChoice {
+    Stage stage = Stage::Vertex;
+    StateAssignment index; ///< Its value is the index into `programs`.
+    std::vector<const Program*> programs;
+};
+
 struct Pass {
     std::string name; ///< Empty when it has none.
     std::vector<Annotation> annotations;
     std::vector<StateAssignment> states; ///< All but the programs, in the order written.
 
+    /// For a stage whose program is chosen, the first of those it is chosen from.
     Programs programs{};
     std::array<bool, stageCount> assignsProgram{}; ///< True for `= NULL` as well.
+    std::vector<ProgramChoice> choices;
 };
 
 struct Technique {

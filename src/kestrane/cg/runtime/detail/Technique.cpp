@@ -13,6 +13,15 @@ constexpr auto fragmentStage = static_cast<std::size_t>(language::Stage::Fragmen
 const GLState patchSize{{GL_PATCH_VERTICES},
                         [](const Values& v) { glPatchParameteri(GL_PATCH_VERTICES, toInt(v[0])); }};
 
+/// Far more than effects choose among, and few enough to link them all when validating.
+constexpr std::size_t mostCombinations = 64;
+
+/// Of the index that chooses a program.
+const StateSyntax& indexSyntax() {
+    static const StateSyntax syntax{{"Program"}, {Enumerants{}}};
+    return syntax;
+}
+
 } // namespace
 
 Pass::Pass(Technique& technique, const language::Pass& source)
@@ -32,6 +41,8 @@ std::string Pass::build(const Pass* previous) {
     program_ = buildProgram(source.programs);
     if (program_)
         error += program_->error();
+    if (error.empty())
+        error += buildChoices();
     if (!error.empty())
         return error;
 
@@ -47,8 +58,50 @@ std::string Pass::build(const Pass* previous) {
 }
 
 Program* Pass::program(const Pass* after) const {
+    if (!chosen_.empty()) {
+        const std::size_t combination = chosenCombination();
+        return combination == 0 ? program_.get() : chosen_[combination - 1].get();
+    }
     const bool inherits = inheritingProgram_ && after && after->next == this;
     return inherits ? inheritingProgram_.get() : program_.get();
+}
+
+/// Builds a program for every combination of the choices but the first, which is `program_`.
+std::string Pass::buildChoices() {
+    std::string error;
+    std::size_t combinations = 1;
+    for (const language::ProgramChoice& choice : source.choices) {
+        error += findFault(choice.index, &indexSyntax());
+        combinations *= choice.programs.size();
+        if (combinations > mostCombinations)
+            return choice.index.place + " : error: the pass chooses among too many programs\n";
+    }
+    for (std::size_t combination = 1; combination < combinations && error.empty(); ++combination) {
+        language::Programs programs = source.programs;
+        std::size_t rest = combination;
+        for (const language::ProgramChoice& choice : source.choices) {
+            programs[std::size_t(choice.stage)] = choice.programs[rest % choice.programs.size()];
+            rest /= choice.programs.size();
+        }
+        chosen_.push_back(buildProgram(programs));
+        if (chosen_.back())
+            error += chosen_.back()->error();
+    }
+    return error;
+}
+
+/// An index out of range chooses the nearest program.
+std::size_t Pass::chosenCombination() const {
+    std::size_t combination = 0;
+    std::size_t scale = 1;
+    for (const language::ProgramChoice& choice : source.choices) {
+        const std::optional<Values> values = technique.effect.valuesOf(choice.index, indexSyntax());
+        const double index = values ? (*values)[0] : 0;
+        const std::size_t last = choice.programs.size() - 1;
+        combination += scale * (index >= double(last) ? last : index >= 1 ? std::size_t(index) : 0);
+        scale *= choice.programs.size();
+    }
+    return combination;
 }
 
 bool Pass::updateSettings() {
@@ -69,6 +122,9 @@ std::unique_ptr<Program> Pass::buildProgram(const language::Programs& programs) 
 }
 
 void Pass::inheritPrograms(const Pass& previous) {
+    // What an expression chooses is not known in advance.
+    if (!source.choices.empty() || !previous.source.choices.empty())
+        return;
     for (const std::size_t stage : {vertexStage, fragmentStage})
         if (!source.assignsProgram[stage])
             programsInSequence_[stage] = previous.programsInSequence_[stage];

@@ -16,7 +16,8 @@ public:
     std::string build(const Pass* previous);
 
     /// Null for fixed-function drawing. Straight after the pass before it, the pass goes on with
-    /// that one's vertex and fragment programs, unless it assigns its own.
+    /// that one's vertex and fragment programs, unless it assigns its own. Programs that an
+    /// expression chooses are chosen by the parameters as they are now.
     Program* program(const Pass* after) const;
 
     /// Works the settings out again if their parameters have changed. Returns whether they had.
@@ -31,6 +32,8 @@ public:
 
 private:
     std::unique_ptr<Program> buildProgram(const language::Programs& programs) const;
+    std::string buildChoices();
+    std::size_t chosenCombination() const;
     void inheritPrograms(const Pass& previous);
     void translateStates();
 
@@ -40,7 +43,8 @@ private:
     Settings settings_;
     std::optional<bool> programSetsPointSize_;
 
-    std::unique_ptr<Program> program_;
+    std::unique_ptr<Program> program_; ///< With the first of the programs of every choice.
+    std::vector<std::unique_ptr<Program>> chosen_; ///< For the other combinations of choices.
     std::unique_ptr<Program> inheritingProgram_;
     language::Programs programsInSequence_;
 };
