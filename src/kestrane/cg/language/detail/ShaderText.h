@@ -8,8 +8,8 @@ namespace kestrane::cg::language {
 enum class GlslVersion {
     Base = 120,
     Integers = 130,
-    Buffers = 140,
     Instances = 150,
+    Buffers = 150, ///< And the newer lookups of rectangles; 1.40 has them, but not by that profile.
     BitEncoding = 330,
     Patches = 400,
     BitFields = 400,
