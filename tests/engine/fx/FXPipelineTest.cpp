@@ -155,6 +155,32 @@ TEST_F(Pipeline, GivesAStageTheMipmapsOfItsInput) {
     EXPECT_THAT(right(), IsGrey(0.5f));
 }
 
+TEST_F(Pipeline, DrawsAStageThroughItsGeometryProgram) {
+    pipeline.pushBack(addStage("rotate", sceneEffect + R"(
+        struct Corner { float4 position : POSITION; float2 uv : TEXCOORD0; };
+        Corner place(float4 position : POSITION, float2 uv : TEXCOORD0) {
+            Corner corner = { position, uv };
+            return corner;
+        }
+        TRIANGLE TRIANGLE_OUT void copy(AttribArray<float4> position : POSITION,
+                                        AttribArray<float2> uv : TEXCOORD0) {
+            for (int i = 0; i < position.length; i++)
+                emitVertex(position[i] : POSITION, uv[i] : TEXCOORD0);
+        }
+        float4 shade(float2 uv : TEXCOORD0) : COLOR { return tex2D(scene, uv).gbra; }
+        technique Main < string Script = "RenderColorTarget=input; Pass=p;"; > {
+            pass p < string Script = "Draw=Buffer;"; > {
+                VertexProgram = compile gp4vp place();
+                GeometryProgram = compile gp4gp copy();
+                FragmentProgram = compile gp4fp shade();
+            }
+        }
+    )"));
+    pipeline.resize({width, height});
+    drawFrame();
+    EXPECT_THAT(left(), IsColour(0.5f, 0, 1));
+}
+
 TEST_F(Pipeline, StagesTakeTheirInputsFromTheScript) {
     const std::pair<const char*, std::vector<GLenum>> cases[] = {
         {"RenderColorTarget=", {GL_NONE}},

@@ -19,8 +19,9 @@ void drawFullScreenQuad() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
 
-    constexpr float corners[][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    glBegin(GL_QUADS);
+    // A strip rather than a quad, which a stage's geometry program could not take.
+    constexpr float corners[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    glBegin(GL_TRIANGLE_STRIP);
     for (const auto& [s, t] : corners) {
         glTexCoord2f(s, t);
         glVertex2f(2 * s - 1, 2 * t - 1);

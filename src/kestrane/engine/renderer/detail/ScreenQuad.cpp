@@ -6,15 +6,16 @@ namespace kestrane::engine::renderer::detail {
 
 void ScreenQuad::draw() const {
     const IdentityMatrices identity;
-    glBegin(GL_QUADS);
+    // A strip rather than a quad, which an effect's geometry program could not take.
+    glBegin(GL_TRIANGLE_STRIP);
     glTexCoord2f(0, 0);
     glVertex3f(left, bottom, depth);
     glTexCoord2f(1, 0);
     glVertex3f(right, bottom, depth);
-    glTexCoord2f(1, 1);
-    glVertex3f(right, top, depth);
     glTexCoord2f(0, 1);
     glVertex3f(left, top, depth);
+    glTexCoord2f(1, 1);
+    glVertex3f(right, top, depth);
     glEnd();
 }
 
