@@ -1,7 +1,8 @@
-// Frames of the engine against the baseline, and against other frames of the engine.
+// Frames of the engine against the baseline, OpenSceneGraph and other frames of the engine.
 
 #include "Drawing.h"
 #include "Harness.h"
+#include "OsgDrawing.h"
 #include "Settings.h"
 
 #include <kestrane/scene/SceneManager.h>
@@ -19,45 +20,93 @@ constexpr int manyMaterials = 2'000;
 constexpr int movedCount = 1'000;
 constexpr int terrainTriangles = 1'000'000;
 
-/// The engine's frame against the baseline's, once their pictures are shown to be the same.
-void compareWithBaseline(const std::string& work, const std::string& name, const BenchScene& scene,
-                         Screen& screen, Goal goal, const Settings& settings) {
+/// What a frame must reach against the raw loop and against OpenSceneGraph.
+struct FrameGoals {
+    Goal raw;
+    Goal osg;
+};
+
+/// The engine's frame against the baseline's and the peer's, once their pictures are shown to be
+/// the same, and shown again to be the same after the frames were timed.
+void compareWithBaselines(const std::string& work, const std::string& name, const BenchScene& scene,
+                          Screen& screen, FrameGoals goals, const Settings& settings) {
     RawScreen raw(scene);
+    OsgScreen osg(scene);
     const Eigen::Affine3f view = screen.view();
     const Eigen::Matrix4f projection = screen.projection();
-    screen.frame();
-    raw.frame(view, projection);
-    if (!comparePictures(screen.picture(), raw.picture(), name, settings.pictures))
-        fail("the baseline does not draw the same picture, so it does not measure the same work");
+    const auto sameAsOthers = [&](const std::string& suffix) {
+        screen.frame();
+        raw.frame(view, projection);
+        osg.frame(view, projection);
+        const offscreen::Picture picture = screen.picture();
+        if (!comparePictures(picture, raw.picture(), name + suffix, settings.pictures))
+            fail("the baseline does not draw the same picture, so it does not measure the same "
+                 "work");
+        if (!comparePictures(picture, osg.picture(), name + "-osg" + suffix, settings.pictures))
+            fail("OpenSceneGraph does not draw the same picture, so it does not measure the same "
+                 "work");
+    };
+    sameAsOthers("");
 
-    const Comparison comparison = compare(
-        settings.rounds, [&] { return timeOf([&] { screen.frame(); }); },
-        [&] { return timeOf([&] { raw.frame(view, projection); }); });
-    report(work, Unit::seconds, comparison, goal);
+    const auto engineFrame = [&] { return timeOf([&] { screen.frame(); }); };
+    report(work + ", against raw GL", Unit::seconds,
+           compare(settings.rounds, engineFrame,
+                   [&] { return timeOf([&] { raw.frame(view, projection); }); }),
+           goals.raw);
+    report(work + ", against OpenSceneGraph", Unit::seconds,
+           compare(settings.rounds, engineFrame, [&] { return osg.frame(view, projection); }),
+           goals.osg);
+    sameAsOthers("-after");
 }
 
-/// Every tenth cube moves through the scene model, to and fro, and the frame shows it.
-void compareMovingWithStill(const BenchScene& scene, Screen& screen, const Settings& settings) {
-    int frame = 0;
-    const auto moveAndDraw = [&] {
-        const float offset = ++frame % 2 == 0 ? 0.0f : 0.5f;
+/// Every tenth cube moves, to and fro: through the scene model, and the frame shows it, against
+/// the still frame and against OpenSceneGraph making the same moves.
+void compareMoving(const BenchScene& scene, Screen& screen, const Settings& settings) {
+    OsgScreen osg(scene);
+    const Eigen::Affine3f view = screen.view();
+    const Eigen::Matrix4f projection = screen.projection();
+    const auto offsetOf = [](int frame) { return frame % 2 == 0 ? 0.0f : 0.5f; };
+    const auto eachMoved = [&](float offset, auto move) {
         for (int i = 0; i < movedCount; ++i) {
-            const auto& node = scene.nodes[static_cast<std::size_t>(i) * cubeCount / movedCount];
-            Eigen::Vector3f position = node->getTranslation();
+            const std::size_t index = static_cast<std::size_t>(i) * cubeCount / movedCount;
+            Eigen::Vector3f position = scene.nodes[index]->getTranslation();
             position.z() = offset;
-            node->setTranslation(position);
+            move(index, position);
         }
+    };
+    int engineFrames = 0;
+    const auto moveAndDraw = [&] {
+        eachMoved(offsetOf(++engineFrames), [&](std::size_t index, const Eigen::Vector3f& at) {
+            scene.nodes[index]->setTranslation(at);
+        });
         screen.commit();
     };
+    int osgFrames = 0;
+    const auto moveAndDrawPeer = [&] {
+        const double moving = timeOf([&] {
+            eachMoved(offsetOf(++osgFrames),
+                      [&](std::size_t index, const Eigen::Vector3f& at) { osg.move(index, at); });
+        });
+        return moving + osg.frame(view, projection);
+    };
+
     const offscreen::Picture still = screen.picture();
     moveAndDraw();
+    moveAndDrawPeer();
     if (screen.picture().pixels() == still.pixels())
         fail("the cubes that were moved do not show where they were moved to");
+    if (!comparePictures(screen.picture(), osg.picture(), "moved-osg", settings.pictures))
+        fail("OpenSceneGraph does not move the cubes as the engine does");
 
-    const Comparison comparison = compare(
-        settings.rounds, [&] { return timeOf(moveAndDraw); },
-        [&] { return timeOf([&] { screen.frame(); }); });
-    report("10,000 cubes, 1,000 of them moved", Unit::seconds, comparison, {1.5, 1.2});
+    report("10,000 cubes, 1,000 of them moved, against the still frame", Unit::seconds,
+           compare(
+               settings.rounds, [&] { return timeOf(moveAndDraw); },
+               [&] { return timeOf([&] { screen.frame(); }); }),
+           {1.5, 1.2});
+    report("10,000 cubes, 1,000 of them moved, against OpenSceneGraph", Unit::seconds,
+           compare(
+               settings.rounds, [&] { return timeOf(moveAndDraw); }, moveAndDrawPeer),
+           {1.0, 0.9});
 }
 
 void compareMaterialCounts(const Settings& settings) {
@@ -83,16 +132,16 @@ void benchmarkDrawing(const Settings& settings) {
         const BenchScene cubes = makeCubeField(cubeCount, fewMaterials);
         Screen screen(cubes.manager);
         screen.show();
-        compareWithBaseline("frame of 10,000 cubes, 16 materials", "cubes", cubes, screen,
-                            {1.5, 1.15}, settings);
-        compareMovingWithStill(cubes, screen, settings);
+        compareWithBaselines("frame of 10,000 cubes, 16 materials", "cubes", cubes, screen,
+                             {{1.2, 1.1}, {1.0, 0.9}}, settings);
+        compareMoving(cubes, screen, settings);
     }
     {
         const BenchScene terrain = makeTerrain(terrainTriangles);
         Screen screen(terrain.manager);
         screen.show();
-        compareWithBaseline("frame of a mesh of 1,000,000 triangles", "terrain", terrain, screen,
-                            {1.1, 1.0}, settings);
+        compareWithBaselines("frame of a mesh of 1,000,000 triangles", "terrain", terrain, screen,
+                             {{1.0, 0.95}, {1.0, 0.95}}, settings);
     }
     compareMaterialCounts(settings);
 }

@@ -72,6 +72,7 @@ public:
     void bind() const;
     void clear() const;
     unsigned texture() const { return color_.name(); }
+    unsigned framebuffer() const { return framebuffer_.name(); }
 
 private:
     int width_;
