@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <thread>
+#include <tuple>
 
 namespace kestrane::benchmarks {
 
@@ -45,13 +47,26 @@ void addViewCamera(const boost::shared_ptr<scene::SceneManager>& manager,
 void addInstance(BenchScene& scene, boost::shared_ptr<scene::Node> node, Eigen::Vector4f color) {
     scene.manager->getRoot()->addNode(node);
     scene.instances.push_back(
-        {Eigen::Affine3f(Eigen::Translation3f(node->getTranslation())), color});
+        {scene.nodes.size(), Eigen::Affine3f(Eigen::Translation3f(node->getTranslation())), color});
     scene.nodes.push_back(std::move(node));
 }
 
-/// The engine draws the opaque nodes from the last one of the tree to the first.
+/// The engine draws the opaque nodes from the last one of the tree to the first, those of each
+/// material together, the materials in the order that they are first met in.
 void inDrawingOrder(BenchScene& scene) {
-    std::reverse(scene.instances.begin(), scene.instances.end());
+    std::vector<Instance>& instances = scene.instances;
+    std::reverse(instances.begin(), instances.end());
+    using Color = std::tuple<float, float, float, float>;
+    std::map<Color, std::size_t> rankOf;
+    const auto rank = [&](const Instance& instance) {
+        const Eigen::Vector4f& c = instance.color;
+        return rankOf.try_emplace(Color{c.x(), c.y(), c.z(), c.w()}, rankOf.size()).first->second;
+    };
+    for (const Instance& instance : instances)
+        rank(instance);
+    std::stable_sort(
+        instances.begin(), instances.end(),
+        [&](const Instance& one, const Instance& other) { return rank(one) < rank(other); });
 }
 
 } // namespace

@@ -133,8 +133,7 @@ OsgScreen::OsgScreen(const BenchScene& scene)
         transform->setStateSet(material);
         transform->addChild(shape);
         root->addChild(transform);
-        // The instances are in the order of drawing, the opaque ones last in the tree first.
-        transforms_[scene.instances.size() - 1 - i] = transform;
+        transforms_.at(instance.node) = transform;
     }
 
     viewer_ = new osgViewer::Viewer;

@@ -71,7 +71,7 @@ RawProgram::RawProgram() {
     worldViewProjection_ = glGetUniformLocation(program_, "worldViewProjection");
     worldInverseTranspose_ = glGetUniformLocation(program_, "worldInverseTranspose");
     towardsEye_ = glGetUniformLocation(program_, "towardsEye");
-    color_ = glGetUniformLocation(program_, "surfaceColor");
+    colorLocation_ = glGetUniformLocation(program_, "surfaceColor");
 }
 
 RawProgram::~RawProgram() {
@@ -88,13 +88,17 @@ void RawProgram::begin(const Eigen::Affine3f& view, const Eigen::Matrix4f& proje
     viewProjection_ = projection * view.matrix();
     const Eigen::Vector3f towardsEye = view.inverse().linear().col(2);
     glUniform3fv(towardsEye_, 1, towardsEye.data());
+    color_ = Eigen::Vector4f::Constant(-1);
 }
 
 void RawProgram::setInstance(const Instance& instance) {
     const Eigen::Matrix4f worldViewProjection = viewProjection_ * instance.world.matrix();
     glUniformMatrix4fv(worldViewProjection_, 1, GL_FALSE, worldViewProjection.data());
     glUniformMatrix4fv(worldInverseTranspose_, 1, GL_FALSE, instance.inverseTranspose.data());
-    glUniform4fv(color_, 1, instance.color.data());
+    if (instance.color != color_) {
+        glUniform4fv(colorLocation_, 1, instance.color.data());
+        color_ = instance.color;
+    }
 }
 
 RawMesh::RawMesh(const scene::Mesh& mesh)

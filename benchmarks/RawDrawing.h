@@ -17,9 +17,11 @@ namespace kestrane::benchmarks {
 
 /// One draw: where the mesh stands, and the colour of its material.
 struct Instance {
-    Instance(const Eigen::Affine3f& world, const Eigen::Vector4f& color)
-        : world(world), inverseTranspose(world.matrix().inverse().transpose()), color(color) {}
+    Instance(std::size_t node, const Eigen::Affine3f& world, const Eigen::Vector4f& color)
+        : node(node), world(world), inverseTranspose(world.matrix().inverse().transpose()),
+          color(color) {}
 
+    std::size_t node; ///< Which of the scene's nodes it shows, counted in the order of the tree.
     Eigen::Affine3f world;
     Eigen::Matrix4f inverseTranspose; ///< Of `world`, which stays the same.
     Eigen::Vector4f color;
@@ -45,7 +47,9 @@ private:
     int worldViewProjection_ = -1;
     int worldInverseTranspose_ = -1;
     int towardsEye_ = -1;
-    int color_ = -1;
+    int colorLocation_ = -1;
+    /// The colour that the program has, which neighbouring draws of a material share.
+    Eigen::Vector4f color_ = Eigen::Vector4f::Constant(-1);
     Eigen::Matrix4f viewProjection_ = Eigen::Matrix4f::Identity();
 };
 

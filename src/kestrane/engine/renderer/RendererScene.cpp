@@ -122,8 +122,10 @@ void RendererScene::processRenderNodes(NodePtr node) {
         else
             opaque.push_back(next);
     });
-    renderList_.insert(renderList_.begin(), std::make_move_iterator(opaque.rbegin()),
-                       std::make_move_iterator(opaque.rend()));
+    std::reverse(opaque.begin(), opaque.end());
+    detail::groupByMaterial(opaque);
+    renderList_.insert(renderList_.begin(), std::make_move_iterator(opaque.begin()),
+                       std::make_move_iterator(opaque.end()));
 }
 
 void RendererScene::processJoints(boost::shared_ptr<RenderSceneGraph> graph, NodePtr node) {

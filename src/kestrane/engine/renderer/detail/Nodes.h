@@ -6,7 +6,9 @@
 #include <kestrane/scene/LayerNames.h>
 
 #include <algorithm>
+#include <string>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace kestrane::engine::renderer::detail {
 
@@ -30,6 +32,36 @@ void visitVisibleNodes(const NodePtr& root, Visit visit) {
 inline bool admits(const std::set<std::string>& layers, const scenegraph::RenderNode& node) {
     return layers.empty() || std::any_of(layers.begin(), layers.end(),
                                          [&](const auto& layer) { return node.inLayer(layer); });
+}
+
+/// The material that a node's first primitive is drawn with; empty when it has none.
+inline std::string firstMaterialOf(const scenegraph::RenderNode& node) {
+    const auto drawables = node.getDrawables();
+    if (!drawables || drawables->empty() || drawables->front().materialIDs.empty())
+        return {};
+    return drawables->front().materialIDs.front();
+}
+
+/// Puts the nodes that share a material next to each other, the materials in the order in which
+/// they are first met, and keeps the order of the nodes of each material.
+///
+/// The software rasteriser copies a fragment program's values for every draw that changes them,
+/// and most draws of a scene change only the node's matrices when they keep the material. Where
+/// opaque nodes overlap, the nearest still covers the others; only surfaces at the very same depth
+/// may show another of them than before.
+inline void groupByMaterial(std::vector<NodePtr>& nodes) {
+    std::unordered_map<std::string, std::size_t> rankOf;
+    std::vector<std::pair<std::size_t, NodePtr>> ranked;
+    ranked.reserve(nodes.size());
+    for (NodePtr& node : nodes) {
+        const std::size_t rank =
+            rankOf.try_emplace(firstMaterialOf(*node), rankOf.size()).first->second;
+        ranked.emplace_back(rank, std::move(node));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& one, const auto& other) { return one.first < other.first; });
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        nodes[i] = std::move(ranked[i].second);
 }
 
 /// Null when the node has no volume, or one of another kind.
