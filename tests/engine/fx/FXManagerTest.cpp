@@ -166,6 +166,48 @@ TEST_F(Manager, RunsEveryPassAndLeavesNoStateBehind) {
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
+TEST_F(Manager, KeepsAOnePassTechniqueAppliedFromOnePrimitiveToTheNextUntilTheKeepingEnds) {
+    addEffect("adding", R"(
+        float4 tint = {0, 1, 0, 1};
+        float4 paint() : COLOR { return tint; }
+        technique Main {
+            pass {
+                BlendEnable = true;
+                BlendFunc = int2(One, One);
+                FragmentProgram = compile arbfp1 paint();
+            }
+        })");
+    addEffect("plain", plain());
+    const auto geometry = boost::make_shared<testing::NiceMock<MockGeometry>>();
+    std::vector<bool> blending;
+    ON_CALL(*geometry, render(0, true)).WillByDefault([&](int, bool) {
+        blending.push_back(glIsEnabled(GL_BLEND));
+        drawQuad();
+    });
+    const auto drawWith = [&](const std::string& material) {
+        manager.bindMaterial(material);
+        manager.shade(0, geometry, true);
+    };
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    manager.keepPasses(true);
+    drawWith("adding");
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    // A value set while the pass is kept reaches the next primitive.
+    manager.getFXMaterial("adding")->getParameterByName("tint")->setParameterValue("1 0 0 1");
+    drawWith("adding");
+    EXPECT_THAT(centrePixel(), IsColour(1, 1, 0));
+
+    drawWith("plain");
+    EXPECT_THAT(centrePixel(), IsColour(1, 0, 0));
+    manager.keepPasses(false);
+    EXPECT_THAT(blending, testing::ElementsAre(true, true, false));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLint program = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(program, 0);
+}
+
 TEST_F(Manager, ChoosesTheTechniqueForEachKindOfDrawing) {
     const auto material = addEffect("e", technique("A", "0.25") + technique("B", "0.75"));
     material->setTechnique(1);

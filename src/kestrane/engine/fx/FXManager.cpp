@@ -13,6 +13,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrane::engine::fx {
 
@@ -260,6 +261,7 @@ void FXManager::bindMaterial(const std::string& id) {
 }
 
 void FXManager::shade(const std::vector<boost::function<void()>>& drawCalls) {
+    releasePass();
     if (!currentMaterial_)
         return;
     if (!currentTechnique(currentMaterial_->getTechnique()))
@@ -276,19 +278,46 @@ void FXManager::shade(int primitive, const boost::shared_ptr<scenegraph::IRender
         logger_.log("[ERROR] calling shade() with no material set.");
         return;
     }
-    drawPasses(currentTechnique(currentMaterial_->getTechnique()), [&](CGpass pass) {
+    const auto draw = [&](CGpass pass) {
         if (cgGetPassProgram(pass, CG_TESSELLATION_CONTROL_DOMAIN))
             geometry->renderPatches(primitive);
         else
             geometry->render(primitive, withColours);
-    });
+    };
+    const CGtechnique technique = currentTechnique(currentMaterial_->getTechnique());
+    const CGpass only = keepingPasses_ && technique ? cgGetFirstPass(technique) : nullptr;
+    if (!only || cgGetNextPass(only)) {
+        releasePass();
+        drawPasses(technique, draw);
+        return;
+    }
+    // The values that bindMaterial() changed have reached a pass that is still applied.
+    if (only != keptPass_) {
+        releasePass();
+        cgSetPassState(only);
+        keptPass_ = only;
+    }
+    draw(only);
+}
+
+void FXManager::keepPasses(bool keep) {
+    keepingPasses_ = keep;
+    if (!keep)
+        releasePass();
+}
+
+void FXManager::releasePass() {
+    if (keptPass_)
+        cgResetPassState(std::exchange(keptPass_, nullptr));
 }
 
 void FXManager::shade(unsigned displayList) {
+    releasePass();
     drawPasses(ifValid(currentTechnique(0)), [displayList](CGpass) { glCallList(displayList); });
 }
 
 void FXManager::shade(void (*draw)()) {
+    releasePass();
     drawPasses(ifValid(currentTechnique(0)), [draw](CGpass) { draw(); });
 }
 

@@ -124,6 +124,15 @@ public:
     void shade(unsigned displayList);
     void shade(void (*draw)());
 
+    /// While kept, the pass of a technique that has only one stays applied after the primitive
+    /// that shade() drew in it, so that the next primitive drawn in the same pass, most often of
+    /// the same material, needs only the values that changed. Ending the keeping, or releasing,
+    /// resets that pass and leaves GL's state as a draw leaves it. Render thread.
+    void keepPasses(bool keep);
+
+    /// Resets the pass that is being kept, if there is one, before something is drawn without it.
+    void releasePass();
+
     /// Whether work is queued for update(). Any thread.
     bool needUpdate() const { return needsUpdate_; }
 
@@ -171,6 +180,8 @@ private:
     std::vector<boost::shared_ptr<FXMaterial>> materials_;
     std::unordered_map<std::string, boost::shared_ptr<FXMaterial>> materialsByID_;
     boost::shared_ptr<FXMaterial> currentMaterial_;
+    bool keepingPasses_ = false;
+    cg::CGpass keptPass_ = nullptr;
 
     std::mutex jobsMutex_;
     std::vector<std::function<void()>> jobs_;

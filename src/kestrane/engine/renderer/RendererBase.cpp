@@ -186,6 +186,22 @@ void RendererBase::endNodes() {
     isDrawingNode_ = false;
 }
 
+RendererBase::KeptPasses::KeptPasses(const RendererBase& renderer)
+    : fxManager_(renderer.fxManager_.get()) {
+    if (fxManager_)
+        fxManager_->keepPasses(true);
+}
+
+RendererBase::KeptPasses::~KeptPasses() {
+    if (fxManager_)
+        fxManager_->keepPasses(false);
+}
+
+void RendererBase::releasePass() {
+    if (fxManager_)
+        fxManager_->releasePass();
+}
+
 bool RendererBase::shadePrimitive(const boost::shared_ptr<scenegraph::IRenderGeometry>& geometry,
                                   unsigned primitive, const std::vector<std::string>& materialIDs) {
     if (!fxManager_ || primitive >= materialIDs.size() || materialIDs[primitive].empty())

@@ -6,6 +6,7 @@
 #include <kestrane/engine/renderer/IRenderer.h>
 #include <kestrane/engine/renderer/SemanticValues.h>
 
+#include <boost/core/noncopyable.hpp>
 #include <boost/weak_ptr.hpp>
 
 #include <initializer_list>
@@ -91,6 +92,20 @@ protected:
 
     /// Goes back to the camera's view matrix, after the last node of a list.
     void endNodes();
+
+    /// Lets the passes of the primitives drawn from now on stay applied from one to the next,
+    /// until the scope ends. Nothing else may be drawn meanwhile unless releasePass() comes first.
+    class KeptPasses : boost::noncopyable {
+    public:
+        explicit KeptPasses(const RendererBase& renderer);
+        ~KeptPasses();
+
+    private:
+        fx::FXManager* fxManager_;
+    };
+
+    /// Resets a pass that is being kept, before the renderer draws on its own.
+    void releasePass();
 
     /// Draws a primitive with its own material. False, with nothing drawn, when it has none.
     bool shadePrimitive(const boost::shared_ptr<scenegraph::IRenderGeometry>& geometry,

@@ -176,16 +176,22 @@ void RendererScene::render(boost::shared_ptr<camera::ICamera> camera) {
     if (switches_.drawBV)
         drawVolumeOverlay();
 
-    // A skinned mesh may have been carried far from its box.
-    detail::forEachNode(renderList_, [this](RenderNode& node) {
-        if (node.getNumberOfJoints() > 0 || !detail::isCulled(cullingFrustum(), node))
-            drawNode(node);
-    });
+    {
+        const KeptPasses kept(*this);
+        // A skinned mesh may have been carried far from its box.
+        detail::forEachNode(renderList_, [this](RenderNode& node) {
+            if (node.getNumberOfJoints() > 0 || !detail::isCulled(cullingFrustum(), node))
+                drawNode(node);
+        });
+    }
 
     glClear(GL_DEPTH_BUFFER_BIT);
-    for (const auto& node : postRenderList_)
-        if (!detail::isCulled(cullingFrustum(), *node))
-            drawNode(*node);
+    {
+        const KeptPasses kept(*this);
+        for (const auto& node : postRenderList_)
+            if (!detail::isCulled(cullingFrustum(), *node))
+                drawNode(*node);
+    }
     endNodes();
 
     if (switches_.drawSkeletonJoints)
@@ -197,14 +203,23 @@ void RendererScene::drawNode(RenderNode& node) {
     beginNode(node);
     const bool highlighted = switches_.highlight && node.inLayer(scene::layers::selected);
     const auto drawables = node.getDrawables();
+    // The renderer's own drawing and state find GL as a pass leaves it.
+    const bool drawsOnItsOwn = switches_.wireframe || highlighted;
     for (const auto& [geometry, materialIDs] : *drawables) {
+        if (drawsOnItsOwn)
+            releasePass();
         if (switches_.wireframe) {
             glEnable(GL_DEPTH_TEST);
             glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         }
-        for (unsigned k = 0, count = geometry->getPrimitiveCount(); k < count; ++k)
-            if (!shadePrimitive(geometry, k, materialIDs))
+        for (unsigned k = 0, count = geometry->getPrimitiveCount(); k < count; ++k) {
+            if (!shadePrimitive(geometry, k, materialIDs)) {
+                releasePass();
                 geometry->render(k, true);
+            }
+        }
+        if (drawsOnItsOwn)
+            releasePass();
         if (switches_.wireframe)
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         if (highlighted)
