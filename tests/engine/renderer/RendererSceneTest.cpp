@@ -65,6 +65,30 @@ TEST_F(Rendering, PostRenderNodesShowThroughWhatIsInFront) {
     EXPECT_THAT(colourAt(2, 0), IsColour(0, 1, 0));
 }
 
+TEST_F(Rendering, NeighbouringDrawsShareOnlyWhatTheyHaveInCommonAndLeaveNothingBound) {
+    const auto coloured = makeMesh("coloured", quadVertices());
+    addTriangles(coloured, {0, 0, 0, 1, 0, 2, 0, 0, 0, 2, 0, 3},
+                 {makeInput(scene::StreamSemantic::Color, 3, {1, 0, 0}, 0), vertexInput(1)});
+    addSquare("white", "1 1 1 1", {-2, 0, 0});
+    addSquare("blue", "0 0 1 1", {0, 2, 0});
+    // Drawn first, as the last of the tree.
+    root->addNode(
+        makeShape("red", coloured, addMaterial(*sceneManager, "red", "1 1 1 1"), {2, 0, 0}));
+    show();
+
+    EXPECT_THAT(colourAt(2, 0), IsColour(1, 0, 0));
+    EXPECT_THAT(colourAt(-2, 0), IsGrey(1));
+    EXPECT_THAT(colourAt(0, 2), IsColour(0, 0, 1));
+    for (const GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY})
+        EXPECT_FALSE(glIsEnabled(array)) << array;
+    for (const GLenum binding :
+         {GL_CURRENT_PROGRAM, GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING}) {
+        GLint name = -1;
+        glGetIntegerv(binding, &name);
+        EXPECT_EQ(name, 0) << binding;
+    }
+}
+
 TEST_F(Rendering, CullsWhatIsOutOfViewUnlessItIsSkinned) {
     addSquare("edge", "1 1 1 1", {4.5f, 0, 0});
     addSquare("beyond", "1 1 1 1", {50, 0, 0});

@@ -5,6 +5,7 @@
 #include <kestrane/engine/renderer/StateNames.h>
 #include <kestrane/engine/renderer/detail/ViewSize.h>
 #include <kestrane/engine/scenegraph/RenderSceneGraph.h>
+#include <kestrane/engine/scenegraph/detail/VertexBatch.h>
 
 #include <GL/glew.h>
 
@@ -190,14 +191,17 @@ RendererBase::KeptPasses::KeptPasses(const RendererBase& renderer)
     : fxManager_(renderer.fxManager_.get()) {
     if (fxManager_)
         fxManager_->keepPasses(true);
+    scenegraph::detail::VertexBatch::keepArrays(true);
 }
 
 RendererBase::KeptPasses::~KeptPasses() {
+    scenegraph::detail::VertexBatch::keepArrays(false);
     if (fxManager_)
         fxManager_->keepPasses(false);
 }
 
 void RendererBase::releasePass() {
+    scenegraph::detail::VertexBatch::releaseArrays();
     if (fxManager_)
         fxManager_->releasePass();
 }

@@ -93,8 +93,9 @@ protected:
     /// Goes back to the camera's view matrix, after the last node of a list.
     void endNodes();
 
-    /// Lets the passes of the primitives drawn from now on stay applied from one to the next,
-    /// until the scope ends. Nothing else may be drawn meanwhile unless releasePass() comes first.
+    /// Lets the passes and the vertex arrays of the primitives drawn from now on stay applied from
+    /// one to the next, until the scope ends. Nothing else may be drawn meanwhile unless
+    /// releasePass() comes first.
     class KeptPasses : boost::noncopyable {
     public:
         explicit KeptPasses(const RendererBase& renderer);
@@ -104,7 +105,8 @@ protected:
         fx::FXManager* fxManager_;
     };
 
-    /// Resets a pass that is being kept, before the renderer draws on its own.
+    /// Resets a pass and unbinds the arrays that are being kept, before the renderer draws on its
+    /// own.
     void releasePass();
 
     /// Draws a primitive with its own material. False, with nothing drawn, when it has none.

@@ -19,6 +19,35 @@ resource::GLBuffer upload(GLenum target, const std::vector<Value>& values) {
     return buffer;
 }
 
+/// What the draws of one thread's context keep bound for the next.
+struct KeptArrays {
+    bool keeping = false;
+    /// Compared with the next batch, never followed: no batch goes while arrays are kept.
+    const void* batch = nullptr;
+    bool withColours = false;
+    std::vector<VertexArray> enabled;
+};
+
+thread_local KeptArrays kept;
+
+void disable(const VertexArray& array) {
+    if (array.kind == GL_TEXTURE_COORD_ARRAY)
+        glClientActiveTexture(array.textureUnit);
+    glDisableClientState(array.kind);
+}
+
+/// Leaves the client-side arrays as a draw leaves them when it keeps nothing.
+void unbind(const std::vector<VertexArray>& enabled) {
+    bool usesTextureUnits = false;
+    for (const VertexArray& array : enabled) {
+        disable(array);
+        usesTextureUnits |= array.kind == GL_TEXTURE_COORD_ARRAY;
+    }
+    if (usesTextureUnits)
+        glClientActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 } // namespace
 
 std::optional<VertexArray> VertexArray::of(scene::StreamSemantic semantic) {
@@ -91,26 +120,59 @@ void VertexBatch::drawPatches() const {
     }
 }
 
+void VertexBatch::keepArrays(bool keep) {
+    if (!keep)
+        releaseArrays();
+    kept.keeping = keep;
+}
+
+void VertexBatch::releaseArrays() {
+    if (!kept.batch)
+        return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    unbind(kept.enabled);
+    kept.batch = nullptr;
+    kept.enabled.clear();
+}
+
 void VertexBatch::drawAs(GLenum mode, bool withColours) const {
-    for (const Attribute& attribute : attributes_) {
-        if (withColours || attribute.array.kind != GL_COLOR_ARRAY)
-            attribute.enable();
+    const bool bound = kept.batch == this && kept.withColours == withColours;
+    if (!bound) {
+        releaseArrays();
+        bindArrays(withColours);
     }
 
-    if (indices_) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.name());
+    if (indices_)
         // With the range given, the driver need not read the indices to find it.
         glDrawRangeElements(mode, 0, lastIndex_, count_, GL_UNSIGNED_INT, nullptr);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    } else {
+    else
         glDrawArrays(mode, 0, count_);
-    }
 
+    if (kept.keeping) {
+        if (!bound) {
+            kept.batch = this;
+            kept.withColours = withColours;
+            for (const Attribute& attribute : attributes_)
+                kept.enabled.push_back(attribute.array);
+        }
+        return;
+    }
+    if (indices_)
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     for (const Attribute& attribute : attributes_)
         attribute.disable();
     if (usesTextureUnits_)
         glClientActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void VertexBatch::bindArrays(bool withColours) const {
+    for (const Attribute& attribute : attributes_) {
+        if (withColours || attribute.array.kind != GL_COLOR_ARRAY)
+            attribute.enable();
+    }
+    if (indices_)
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.name());
 }
 
 void VertexBatch::Attribute::enable() const {
@@ -134,9 +196,7 @@ void VertexBatch::Attribute::enable() const {
 }
 
 void VertexBatch::Attribute::disable() const {
-    if (array.kind == GL_TEXTURE_COORD_ARRAY)
-        glClientActiveTexture(array.textureUnit);
-    glDisableClientState(array.kind);
+    detail::disable(array);
 }
 
 } // namespace kestrane::engine::scenegraph::detail

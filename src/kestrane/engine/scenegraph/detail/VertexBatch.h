@@ -54,6 +54,12 @@ public:
     void draw(bool withColours) const;
     void drawPatches() const;
 
+    /// While kept, a draw leaves its arrays and buffers bound, and the next draw of the same batch
+    /// draws at once. Ending the keeping, or releasing, unbinds them as a draw does otherwise.
+    /// Render thread.
+    static void keepArrays(bool keep);
+    static void releaseArrays();
+
 private:
     struct Attribute {
         void enable() const;
@@ -68,6 +74,7 @@ private:
 
     void setAttribute(Attribute attribute);
     void drawAs(GLenum mode, bool withColours) const;
+    void bindArrays(bool withColours) const;
 
     GLenum mode_ = GL_TRIANGLES;
     Triangles kind_ = Triangles::list;
