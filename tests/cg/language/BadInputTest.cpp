@@ -74,7 +74,7 @@ TEST_F(BadInput, InAProgramSpoilsOnlyItsTechnique) {
              {body(""), "returns no value"},
              {body("return f();"), "recursion"},
              {body("return mod(1, 2);"), "undefined function mod(int, int)"},
-             {body("return glstate.light[0].position;"), "not supported"},
+             {body("return glstate.light[0].colour;"), "not supported"},
              {"samplerCUBE s;" + body("return tex2D(s, 0);"), "takes a sampler2D"},
              {"float4 f(uniform float a) : COLOR { return a; }", "no argument"},
              {"float4 f() : NORMAL { return 1; }", "not an output"},

@@ -9,7 +9,7 @@ using testing::HasSubstr;
 using Passes = EffectTest;
 
 double stateOf(GLenum name, int component = 0) {
-    double values[4]{};
+    double values[16]{};
     glGetDoublev(name, values);
     return values[component];
 }
@@ -55,6 +55,41 @@ TEST_F(Passes, SetTheirStatesAndPutThemBack) {
              {"FogMode = Exp2;", GL_FOG_MODE, GL_EXP2},
              {"LightEnable[2] = true;", GL_LIGHT2, 1},
              {"Texture2DEnable[0] = true; Texture2DEnable[1] = false;", GL_TEXTURE_2D, 1},
+             {"CullMode = Back;", GL_CULL_FACE_MODE, GL_BACK},
+             {"CullMode = FrontAndBack;", GL_CULL_FACE_MODE, GL_FRONT_AND_BACK},
+             {"CullMode = Front;", GL_CULL_FACE, 0},
+             {"ColorWriteEnable = RED | BLUE;", GL_COLOR_WRITEMASK, 0, 1},
+             {"ColorWriteEnable = 0x4;", GL_COLOR_WRITEMASK, 1, 2},
+             {"ColorWriteEnable = bool4(true, true, false, true);", GL_COLOR_WRITEMASK, 0, 2},
+             {"ClearColor = float4(0, 0.5, 0, 1);", GL_COLOR_CLEAR_VALUE, 0.5, 1},
+             {"ClearDepth = 0.25;", GL_DEPTH_CLEAR_VALUE, 0.25},
+             {"ClearStencil = 7;", GL_STENCIL_CLEAR_VALUE, 7},
+             {"SlopScaleDepthBias = 2;", GL_POLYGON_OFFSET_FACTOR, 2},
+             {"DepthBias = 4.0 / 16777216;", GL_POLYGON_OFFSET_UNITS, 4},
+             {"DepthBias = -1.0 / 16777216;", GL_POLYGON_OFFSET_FILL, 1},
+             {"Scissor = int4(1, 2, 3, 4);", GL_SCISSOR_BOX, 3, 2},
+             {"RescaleNormalEnable = true;", GL_RESCALE_NORMAL, 1},
+             {"SampleAlphaToOneEnable = true;", GL_SAMPLE_ALPHA_TO_ONE, 1},
+             {"SampleCoverageEnable = true;", GL_SAMPLE_COVERAGE, 1},
+             {"AutoNormalEnable = true;", GL_AUTO_NORMAL, 1},
+             {"PolygonStippleEnable = true;", GL_POLYGON_STIPPLE, 1},
+             {"PointSizeMin = 2;", GL_POINT_SIZE_MIN, 2},
+             {"PointSize_Max = 8;", GL_POINT_SIZE_MAX, 8},
+             {"PointDistanceAttenuation = float3(1, 0.5, 0);", GL_POINT_DISTANCE_ATTENUATION, 0.5,
+              1},
+             {"PointScaleEnable = true; PointScale_C = 0.25;", GL_POINT_DISTANCE_ATTENUATION, 0.25,
+              2},
+             {"PointSpriteCoordOrigin = LowerLeft;", GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT},
+             {"LightModelAmbient = float4(0.5, 0, 0, 1);", GL_LIGHT_MODEL_AMBIENT, 0.5},
+             {"LightModelTwoSideEnable = true;", GL_LIGHT_MODEL_TWO_SIDE, 1},
+             {"LocalViewer = true;", GL_LIGHT_MODEL_LOCAL_VIEWER, 1},
+             {"LightModelColorControl = SeparateSpecular;", GL_LIGHT_MODEL_COLOR_CONTROL,
+              GL_SEPARATE_SPECULAR_COLOR},
+             {"FogCoordSrc = FogCoord;", GL_FOG_COORD_SRC, GL_FOG_COORD},
+             {"ModelViewMatrix = float4x4(1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);",
+              GL_MODELVIEW_MATRIX, 5, 12},
+             {"ProjectionTransform = float4x4(2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);",
+              GL_PROJECTION_MATRIX, 3, 5},
          }) {
         SCOPED_TRACE(c.states);
         const double before = stateOf(c.name, c.component);
@@ -64,6 +99,197 @@ TEST_F(Passes, SetTheirStatesAndPutThemBack) {
         EXPECT_EQ(stateOf(c.name, c.component), c.value) << listing();
         cgResetPassState(pass);
         EXPECT_EQ(stateOf(c.name, c.component), before);
+    }
+}
+
+/// GL's fixed-function values, which glGet does not give, read at one texture unit.
+struct FixedFunctionValue {
+    enum Kind {
+        Light,
+        FrontMaterial,
+        BackMaterial,
+        Environment,
+        Generation,
+        Plane,
+        Mask,
+        Matrix,
+        EnvParameter,
+        LocalParameter
+    } kind;
+    GLenum target;
+    GLenum name;
+    int component;
+    int unit = 0;
+
+    double read() const {
+        double values[16]{};
+        float reals[4]{};
+        GLint words[4]{};
+        GLboolean mask[4]{};
+        glActiveTexture(GL_TEXTURE0 + unit);
+        switch (kind) {
+        case Light:
+            glGetLightfv(target, name, reals);
+            break;
+        case FrontMaterial:
+        case BackMaterial:
+            glGetMaterialfv(kind == FrontMaterial ? GL_FRONT : GL_BACK, name, reals);
+            break;
+        case Environment:
+            glGetTexEnvfv(target, name, reals);
+            break;
+        case Generation:
+            glGetTexGeniv(target, name, words);
+            values[component] = name == GL_TEXTURE_GEN_MODE ? words[component] : 0;
+            if (name != GL_TEXTURE_GEN_MODE)
+                glGetTexGendv(target, name, values);
+            break;
+        case Plane:
+            glGetClipPlane(target, values);
+            break;
+        case Mask:
+            glGetBooleani_v(GL_COLOR_WRITEMASK, target, mask);
+            values[component] = mask[component];
+            break;
+        case Matrix:
+            glGetDoublev(GL_TEXTURE_MATRIX, values);
+            break;
+        case EnvParameter:
+            glGetProgramEnvParameterdvARB(target, name, values);
+            break;
+        case LocalParameter:
+            glGetProgramLocalParameterdvARB(target, name, values);
+            break;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        return kind <= Environment ? reals[component] : values[component];
+    }
+};
+
+TEST_F(Passes, SetTheFixedFunctionValuesAndPutThemBack) {
+    using V = FixedFunctionValue;
+    struct Case {
+        const char* states;
+        FixedFunctionValue value;
+        double expected;
+    };
+    // GL takes positions, directions and planes through the model-view matrix. It is a scale,
+    // so that one put back through it would come out wrong.
+    glMatrixMode(GL_MODELVIEW);
+    glScaled(2, 2, 2);
+    for (const Case& c : std::initializer_list<Case>{
+             {"LightDiffuse[3] = float4(0.25, 0.5, 0, 1);",
+              {V::Light, GL_LIGHT3, GL_DIFFUSE, 1},
+              0.5},
+             {"LightAmbient[0] = 0.25;", {V::Light, GL_LIGHT0, GL_AMBIENT, 3}, 0.25},
+             {"LightSpecular[7] = float4(0, 0, 0.75, 1);",
+              {V::Light, GL_LIGHT7, GL_SPECULAR, 2},
+              0.75},
+             {"LightPosition[1] = float4(0, 0, 2, 1);", {V::Light, GL_LIGHT1, GL_POSITION, 2}, 4},
+             {"LightDirection[0] = float3(0, 1, 0);",
+              {V::Light, GL_LIGHT0, GL_SPOT_DIRECTION, 1},
+              2},
+             {"LightSpotCutoff[0] = 45;", {V::Light, GL_LIGHT0, GL_SPOT_CUTOFF, 0}, 45},
+             {"LightPhi[2] = radians(60);", {V::Light, GL_LIGHT2, GL_SPOT_CUTOFF, 0}, 30},
+             {"LightSpotExponent[1] = 8;", {V::Light, GL_LIGHT1, GL_SPOT_EXPONENT, 0}, 8},
+             {"LightConstantAttenuation[0] = 2;",
+              {V::Light, GL_LIGHT0, GL_CONSTANT_ATTENUATION, 0},
+              2},
+             {"LightAttenuation1[4] = 0.5;", {V::Light, GL_LIGHT4, GL_LINEAR_ATTENUATION, 0}, 0.5},
+             {"LightQuadraticAttenuation[5] = 0.125;",
+              {V::Light, GL_LIGHT5, GL_QUADRATIC_ATTENUATION, 0},
+              0.125},
+             {"MaterialDiffuse = float4(0.25, 0.5, 0.75, 1);",
+              {V::FrontMaterial, 0, GL_DIFFUSE, 2},
+              0.75},
+             {"MaterialAmbient = float4(0.25, 0.5, 0.75, 1);",
+              {V::BackMaterial, 0, GL_AMBIENT, 1},
+              0.5},
+             {"MaterialSpecular = 0.5;", {V::FrontMaterial, 0, GL_SPECULAR, 0}, 0.5},
+             {"MaterialEmissive = float4(0, 0, 1, 1);", {V::BackMaterial, 0, GL_EMISSION, 2}, 1},
+             {"MaterialPower = 16;", {V::FrontMaterial, 0, GL_SHININESS, 0}, 16},
+             {"TextureEnvColor[2] = float4(0, 0.5, 0, 0);",
+              {V::Environment, GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, 1, 2},
+              0.5},
+             {"TextureEnvMode[1] = Replace;",
+              {V::Environment, GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, 0, 1},
+              GL_REPLACE},
+             {"PointSpriteCoordReplace[3] = true;",
+              {V::Environment, GL_POINT_SPRITE, GL_COORD_REPLACE, 0, 3},
+              1},
+             {"TexGenRMode[1] = ReflectionMap;",
+              {V::Generation, GL_R, GL_TEXTURE_GEN_MODE, 0, 1},
+              GL_REFLECTION_MAP},
+             {"TexGenQObjectPlane[0] = float4(1, 2, 3, 4);",
+              {V::Generation, GL_Q, GL_OBJECT_PLANE, 3},
+              4},
+             {"TexGenTEyePlane[2] = float4(0, 4, 0, 0);",
+              {V::Generation, GL_T, GL_EYE_PLANE, 1, 2},
+              2},
+             {"ClipPlane[1] = float4(0, 0, 2, 1);", {V::Plane, GL_CLIP_PLANE1, 0, 2}, 1},
+             {"ColorWriteEnable2 = 0;", {V::Mask, 2, 0, 0}, 0},
+             {"ColorWriteEnable1 = GREEN;", {V::Mask, 1, 0, 1}, 1},
+             {"TextureMatrix[1] = float4x4(2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);",
+              {V::Matrix, 0, 0, 0, 1},
+              2},
+             {"TextureTransform[3] = float4x4(1, 0, 0, 0, 0, 1, 0, 7, 0, 0, 1, 0, 0, 0, 0, 1);",
+              {V::Matrix, 0, 0, 13, 3},
+              7},
+             {"VertexEnvParameter[5] = float4(1, 2, 3, 4);",
+              {V::EnvParameter, GL_VERTEX_PROGRAM_ARB, 5, 1},
+              2},
+             {"FragmentLocalParameter[2] = float4(1, 2, 3, 4);",
+              {V::LocalParameter, GL_FRAGMENT_PROGRAM_ARB, 2, 3},
+              4},
+         }) {
+        SCOPED_TRACE(c.states);
+        const double before = c.value.read();
+        const CGpass pass =
+            firstPass(compile("technique { pass {" + std::string(c.states) + "} }"));
+        cgSetPassState(pass);
+        EXPECT_DOUBLE_EQ(c.value.read(), c.expected) << listing();
+        cgResetPassState(pass);
+        EXPECT_DOUBLE_EQ(c.value.read(), before);
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+    glLoadIdentity();
+}
+
+TEST_F(Passes, HandTheFixedFunctionValuesToPrograms) {
+    const CGeffect effect = compileColour(
+        "float4 tint = 1;",
+        "glstate.light[1].diffuse * glstate.material.diffuse + glstate.lightmodel.ambient.rrra * "
+        "float4(0, glstate.fog.params.z, glstate.texgen[2].eye.t.y, 0) * tint",
+        "LightDiffuse[1] = float4(1, 0.5, 1, 1); MaterialDiffuse = float4(0.5, 1, 0, 1);"
+        "LightModelAmbient = 1; FogEnd = 0.25; TexGenTEyePlane[2] = float4(0, 0.5, 0, 0);");
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_THAT(draw(effect), IsColour(0.5f, 0.75f, 0.5f));
+    EXPECT_FALSE(
+        cgValidateTechnique(cgGetFirstTechnique(compileColour("", "glstate.light[8].diffuse"))));
+    EXPECT_THAT(listing(), HasSubstr("\"glstate.light[8]\" is not supported"));
+    cgGetError();
+}
+
+TEST_F(Passes, CullTheFaceThatCullModeNames) {
+    // The quad is drawn counter-clockwise, so it faces the front.
+    struct Case {
+        const char* states;
+        bool kept;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"CullFaceEnable = true; CullMode = Back;", true},
+             {"CullFaceEnable = true; CullMode = Front;", false},
+             {"CullFaceEnable = true; CullMode = FrontAndBack;", false},
+             {"CullFaceEnable = false; CullMode = Front;", true},
+             {"CullMode = CW;", true},
+             {"CullMode = CCW;", false},
+             {"CullFaceEnable = true; CullMode = None;", true},
+         }) {
+        SCOPED_TRACE(c.states);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const CGeffect effect = compileColour("", "float4(0, 1, 0, 1)", c.states);
+        EXPECT_THAT(draw(effect), c.kept ? IsColour(0, 1, 0) : IsColour(0, 0, 0));
+        EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     }
 }
 

@@ -197,7 +197,8 @@ std::optional<std::string> Checker::statePath(const Node& node) {
     const auto path = statePath(node.operands[0]);
     if (path && node.kind == NodeKind::Member)
         return *path + "." + node.text;
-    if (path && isOneOf(node.operands[0].text, {"modelview", "texture", "row"}))
+    if (path && isOneOf(node.operands[0].text, {"modelview", "texture", "row", "light", "lightprod",
+                                                "texgen", "texenv", "clip"}))
         return *path + "[" + std::to_string(constantInteger(node.operands[1])) + "]";
     return std::nullopt;
 }
@@ -206,6 +207,8 @@ Expr Checker::part(const Node& node) {
     if (const auto path = statePath(node)) {
         if (Expr matrix = stateMatrix(builder, *path))
             return matrix;
+        if (Expr value = stateValue(builder, *path))
+            return value;
         const Node& whole = node.operands[0];
         if (node.kind == NodeKind::Index || whole.kind == NodeKind::Name || whole.text == "matrix")
             fail(inQuotes(*path) + " is not supported");

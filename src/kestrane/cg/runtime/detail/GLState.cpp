@@ -8,7 +8,9 @@ Values GLState::read() const {
     Values values{};
     if (unit)
         glActiveTexture(GL_TEXTURE0 + *unit);
-    if (!set)
+    if (get)
+        get(values);
+    else if (!set)
         values[0] = glIsEnabled(queries[0]);
     else
         for (std::size_t i = 0; i < queries.size() && queries[i]; ++i)
@@ -27,6 +29,16 @@ void GLState::write(const Values& values) const {
         glEnable(queries[0]);
     else
         glDisable(queries[0]);
+    if (unit)
+        glActiveTexture(GL_TEXTURE0);
+}
+
+void GLState::restore(const Values& values) const {
+    if (!putBack)
+        return write(values);
+    if (unit)
+        glActiveTexture(GL_TEXTURE0 + *unit);
+    putBack(values);
     if (unit)
         glActiveTexture(GL_TEXTURE0);
 }

@@ -15,11 +15,19 @@ struct GLState {
     /// The texture unit, for a state that each unit has.
     std::optional<int> unit{};
 
+    /// Reads a state that glGet does not answer for. The queries then only tell states apart.
+    void (*get)(Values&) = nullptr;
+
+    /// Puts back what read() gave, where `set` would not: GL takes positions and planes in the
+    /// coordinates of the present model-view matrix, and gives them back in the eye's.
+    void (*putBack)(const Values&) = nullptr;
+
     Values read() const;
     void write(const Values& values) const;
+    void restore(const Values& values) const;
 
     bool operator==(const GLState& other) const {
-        return queries[0] == other.queries[0] && unit == other.unit;
+        return queries == other.queries && unit == other.unit;
     }
 };
 

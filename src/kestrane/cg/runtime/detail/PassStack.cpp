@@ -77,7 +77,7 @@ void PassStack::unwindTo(std::size_t depth) {
     const Frame outermost = frames_[depth];
     frames_.resize(depth);
     for (; saved_.size() > outermost.firstSaved; saved_.pop_back())
-        saved_.back().state.write(saved_.back().values);
+        saved_.back().state.restore(saved_.back().values);
     glUseProgram(outermost.previousProgram);
 
     // The pass that is active again has lost its textures, and missed any change of a value.

@@ -1,69 +1,12 @@
 #include <kestrane/cg/runtime/detail/PassStates.h>
 
-#include <kestrane/cg/runtime/detail/Basics.h>
+#include <kestrane/cg/runtime/detail/StateTranslations.h>
 
 namespace kestrane::cg::runtime {
 
 namespace {
 
-using Table = std::vector<PassState>;
-using Names = std::vector<std::string_view>;
-
-const Enumerants number;
-
-Enumerants faces() {
-    return {{"Front", GL_FRONT}, {"Back", GL_BACK}, {"FrontAndBack", GL_FRONT_AND_BACK}};
-}
-
-/// For each component of a piece of GL's state, the component of the effect's value that it takes.
-using Sources = std::array<int, 4>;
-constexpr int none = -1;
-constexpr Sources inOrder{0, 1, 2, 3};
-
-constexpr Sources only(int component) {
-    Sources sources{none, none, none, none};
-    sources[component] = 0;
-    return sources;
-}
-
-Values pick(const Values& values, const Sources& sources) {
-    Values picked;
-    for (std::size_t i = 0; i < picked.size(); ++i)
-        picked[i] = sources[i] == none ? keep : values[sources[i]];
-    return picked;
-}
-
-PassState::Translation sets(GLState state, Sources sources = inOrder) {
-    return [=](const Values& values, int, Settings& settings) {
-        settings.add(state, pick(values, sources));
-    };
-}
-
-/// The state of a GL function whose arguments are enumerants or integers.
-template <auto& function, std::size_t... i>
-GLState integers(std::array<GLenum, 4> queries, std::index_sequence<i...>) {
-    return {queries, [](const Values& values) { function(toInt(values[i])...); }};
-}
-
-template <auto& function, typename... Queries>
-GLState integers(Queries... queries) {
-    return integers<function>({GLenum(queries)...}, std::index_sequence_for<Queries...>());
-}
-
-PassState capability(Names names, GLenum first, int count = 1) {
-    return {{std::move(names), {number}, count},
-            [first](const Values& values, int index, Settings& settings) {
-                settings.enable(first + index, values[0] != 0);
-            }};
-}
-
-PassState textureEnable(std::string_view name, GLenum target) {
-    constexpr int fixedFunctionUnits = 8;
-    return {{{name}, {number}, fixedFunctionUnits},
-            [target](const Values& values, int unit, Settings& settings) {
-                settings.add({{target}, nullptr, unit}, {double(values[0] != 0)});
-            }};
-}
+using namespace translations;
 
 Table capabilities() {
     constexpr int lights = 8;
@@ -96,11 +39,22 @@ Table capabilities() {
         capability({"StencilTestEnable", "StencilEnable"}, GL_STENCIL_TEST),
         capability({"VertexProgramPointSizeEnable"}, GL_VERTEX_PROGRAM_POINT_SIZE),
         capability({"VertexProgramTwoSideEnable"}, GL_VERTEX_PROGRAM_TWO_SIDE),
-        textureEnable("Texture1DEnable", GL_TEXTURE_1D),
-        textureEnable("Texture2DEnable", GL_TEXTURE_2D),
-        textureEnable("Texture3DEnable", GL_TEXTURE_3D),
-        textureEnable("TextureCubeMapEnable", GL_TEXTURE_CUBE_MAP),
-        textureEnable("TextureRectangleEnable", GL_TEXTURE_RECTANGLE),
+        unitCapability({"Texture1DEnable"}, GL_TEXTURE_1D),
+        unitCapability({"Texture2DEnable"}, GL_TEXTURE_2D),
+        unitCapability({"Texture3DEnable"}, GL_TEXTURE_3D),
+        unitCapability({"TextureCubeMapEnable"}, GL_TEXTURE_CUBE_MAP),
+        unitCapability({"TextureRectangleEnable"}, GL_TEXTURE_RECTANGLE),
+        capability({"AutoNormalEnable"}, GL_AUTO_NORMAL),
+        capability({"PolygonStippleEnable"}, GL_POLYGON_STIPPLE),
+        capability({"RescaleNormalEnable"}, GL_RESCALE_NORMAL),
+        capability({"SampleAlphaToOneEnable"}, GL_SAMPLE_ALPHA_TO_ONE),
+        capability({"SampleCoverageEnable"}, GL_SAMPLE_COVERAGE),
+        optionalCapability({"DepthBoundsEnable"}, GL_DEPTH_BOUNDS_TEST_EXT,
+                           [] { return GLEW_EXT_depth_bounds_test != 0; }),
+        // Without the extension, GL keeps the two sides apart all the time.
+        optionalCapability({"StencilTestTwoSideEnable", "TwoSidedStencilMode"},
+                           GL_STENCIL_TEST_TWO_SIDE_EXT,
+                           [] { return GLEW_EXT_stencil_two_side != 0; }),
     };
 }
 
@@ -109,11 +63,31 @@ Table depthStates() {
     const GLState range{{GL_DEPTH_RANGE}, [](const Values& v) { glDepthRange(v[0], v[1]); }};
     const GLState offset{{GL_POLYGON_OFFSET_FACTOR, GL_POLYGON_OFFSET_UNITS},
                          [](const Values& v) { glPolygonOffset(v[0], v[1]); }};
+    const GLState bounds{{GL_DEPTH_BOUNDS_EXT}, [](const Values& v) {
+                             if (GLEW_EXT_depth_bounds_test)
+                                 glDepthBoundsEXT(v[0], v[1]);
+                         }};
+
+    // Direct3D's bias is a fraction of the depth range, and is on without being switched on. GL
+    // counts its units in the steps of a 24-bit depth buffer.
+    constexpr double stepsOfDepth = 1 << 24;
+    const auto bias = [offset](Sources sources, double scale) {
+        return [=](const Values& v, int, Settings& settings) {
+            settings.add(offset, pick({v[0] * scale}, sources));
+            if (v[0] != 0)
+                settings.enable(GL_POLYGON_OFFSET_FILL, true);
+        };
+    };
     return {
         {{{"DepthFunc", "ZFunc"}, {comparisons()}}, sets(integers<glDepthFunc>(GL_DEPTH_FUNC))},
         {{{"DepthMask", "ZWriteEnable"}, {number}}, sets(mask)},
         {{{"DepthRange"}, {number, number}}, sets(range)},
         {{{"PolygonOffset"}, {number, number}}, sets(offset)},
+        {{{"DepthBias"}, {number}}, bias({none, 0, none, none}, stepsOfDepth)},
+        {{{"SlopScaleDepthBias"}, {number}}, bias(only(0), 1)},
+        {{{"DepthBounds"}, {number, number}}, sets(bounds)},
+        {{{"ClearDepth"}, {number}},
+         sets({{GL_DEPTH_CLEAR_VALUE}, [](const Values& v) { glClearDepth(v[0]); }})},
     };
 }
 
@@ -170,6 +144,37 @@ Table blendStates() {
     };
 }
 
+template <int buffer>
+void setColourMask(const Values& v) {
+    glColorMaski(buffer, v[0] != 0, v[1] != 0, v[2] != 0, v[3] != 0);
+}
+
+template <int buffer>
+void getColourMask(Values& values) {
+    std::array<GLboolean, 4> mask{};
+    glGetBooleani_v(GL_COLOR_WRITEMASK, buffer, mask.data());
+    std::copy(mask.begin(), mask.end(), values.begin());
+}
+
+/// Direct3D's mask has a bit for each of red, green, blue and alpha; GL takes four booleans.
+PassState colourWriteEnable(std::string_view name, GLState mask) {
+    const Enumerants bits{{"Red", 1}, {"Green", 2}, {"Blue", 4}, {"Alpha", 8}};
+    return {{{name}, numbers(4), 1, false, bits}, [mask](const Values& v, int, Settings& settings) {
+                if (!std::isnan(v[1]))
+                    return settings.add(mask, pick(v, inOrder));
+                const int bitsSet = toInt(v[0]);
+                settings.add(mask, {double(bitsSet & 1), double(bitsSet >> 1 & 1),
+                                    double(bitsSet >> 2 & 1), double(bitsSet >> 3 & 1)});
+            }};
+}
+
+template <int buffer>
+PassState colourWriteEnable(std::string_view name) {
+    return colourWriteEnable(
+        name,
+        {{GL_COLOR_WRITEMASK, GLenum(buffer)}, setColourMask<buffer>, {}, getColourMask<buffer>});
+}
+
 Table colourStates() {
     const Enumerants operations{{"Clear", GL_CLEAR},
                                 {"And", GL_AND},
@@ -190,6 +195,8 @@ Table colourStates() {
     const GLState mask{{GL_COLOR_WRITEMASK}, [](const Values& v) {
                            glColorMask(v[0] != 0, v[1] != 0, v[2] != 0, v[3] != 0);
                        }};
+    const GLState clearColour{{GL_COLOR_CLEAR_VALUE},
+                              [](const Values& v) { glClearColor(v[0], v[1], v[2], v[3]); }};
     const GLState alphaTest{{GL_ALPHA_TEST_FUNC, GL_ALPHA_TEST_REF},
                             [](const Values& v) { glAlphaFunc(toInt(v[0]), v[1]); }};
 
@@ -202,12 +209,26 @@ Table colourStates() {
         {{{"AlphaFunc"}, {comparisons(), number}}, sets(alphaTest)},
         {{{"AlphaRef"}, {number}}, alphaReference},
         {{{"LogicOp"}, {operations}}, sets(integers<glLogicOp>(GL_LOGIC_OP_MODE))},
+        {{{"ClearColor"}, {number, number, number, number}}, sets(clearColour)},
+        colourWriteEnable("ColorWriteEnable", mask),
+        colourWriteEnable<1>("ColorWriteEnable1"),
+        colourWriteEnable<2>("ColorWriteEnable2"),
+        colourWriteEnable<3>("ColorWriteEnable3"),
+        {{{"ClearStencil"}, {number}}, sets(integers<glClearStencil>(GL_STENCIL_CLEAR_VALUE))},
+        {{{"Scissor"}, {number, number, number, number}},
+         sets({{GL_SCISSOR_BOX},
+               [](const Values& v) {
+                   glScissor(toInt(v[0]), toInt(v[1]), toInt(v[2]), toInt(v[3]));
+               }})},
     };
 }
 
 Table polygonStates() {
     const Enumerants windings{{"CW", GL_CW}, {"CCW", GL_CCW}};
-    const Enumerants culledWindings{{"None", GL_NONE}, {"CW", GL_CW}, {"CCW", GL_CCW}};
+    // Direct3D names the winding to drop; GL's own words name the face, as CullFace does.
+    const Enumerants culled{{"None", GL_NONE}, {"CW", GL_CW},
+                            {"CCW", GL_CCW},   {"Front", GL_FRONT},
+                            {"Back", GL_BACK}, {"FrontAndBack", GL_FRONT_AND_BACK}};
     const Enumerants modes{{"Point", GL_POINT},
                            {"Line", GL_LINE},
                            {"Wireframe", GL_LINE},
@@ -221,7 +242,9 @@ Table polygonStates() {
                            glPolygonMode(GL_BACK, toInt(v[1]));
                        }};
 
-    const auto cullWinding = [=](const Values& v, int, Settings& settings) {
+    const auto cullMode = [=](const Values& v, int, Settings& settings) {
+        if (v[0] == GL_FRONT || v[0] == GL_BACK || v[0] == GL_FRONT_AND_BACK)
+            return settings.add(cullFace, {v[0]});
         settings.enable(GL_CULL_FACE, v[0] != GL_NONE);
         if (v[0] == GL_NONE)
             return;
@@ -234,7 +257,7 @@ Table polygonStates() {
     return {
         {{{"CullFace"}, {faces()}}, sets(cullFace)},
         {{{"FrontFace"}, {windings}}, sets(frontFace)},
-        {{{"CullMode"}, {culledWindings}}, cullWinding},
+        {{{"CullMode"}, {culled}}, cullMode},
         {{{"PolygonMode"}, {faces(), modes}}, modeOfFace},
         {{{"FillMode"}, {modes}}, sets(mode, {0, 0, none, none})},
         {{{"ShadeModel", "ShadeMode"}, {shadings}}, sets(integers<glShadeModel>(GL_SHADE_MODEL))},
@@ -250,8 +273,38 @@ Table pointAndLineStates() {
                             [](const Values& v) { glLineWidth(std::max(v[0], smallest)); }};
     const GLState stipple =
         integers<glLineStipple>(GL_LINE_STIPPLE_REPEAT, GL_LINE_STIPPLE_PATTERN);
+    const auto pointParameter = [](auto set, GLenum name) -> GLState { return {{name}, set}; };
+    const GLState smallestSize = pointParameter(
+        [](const Values& v) { glPointParameterf(GL_POINT_SIZE_MIN, v[0]); }, GL_POINT_SIZE_MIN);
+    const GLState largestSize = pointParameter(
+        [](const Values& v) { glPointParameterf(GL_POINT_SIZE_MAX, v[0]); }, GL_POINT_SIZE_MAX);
+    const GLState fadeThreshold = pointParameter(
+        [](const Values& v) { glPointParameterf(GL_POINT_FADE_THRESHOLD_SIZE, v[0]); },
+        GL_POINT_FADE_THRESHOLD_SIZE);
+    const GLState attenuation = pointParameter(
+        [](const Values& v) { glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, reals(v).data()); },
+        GL_POINT_DISTANCE_ATTENUATION);
+    const GLState origin = pointParameter(
+        [](const Values& v) { glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, toInt(v[0])); },
+        GL_POINT_SPRITE_COORD_ORIGIN);
+    const Enumerants origins{{"UpperLeft", GL_UPPER_LEFT}, {"LowerLeft", GL_LOWER_LEFT}};
+
+    // Direct3D scales points by distance only while this is on, with the same formula as GL's.
+    const auto scaling = [attenuation](const Values& v, int, Settings& settings) {
+        if (v[0] == 0)
+            settings.add(attenuation, {1, 0, 0});
+    };
     return {
         {{{"PointSize"}, {number}}, sets(pointSize)},
+        {{{"PointSizeMin", "PointSize_Min"}, {number}}, sets(smallestSize)},
+        {{{"PointSizeMax", "PointSize_Max"}, {number}}, sets(largestSize)},
+        {{{"PointFadeThresholdSize"}, {number}}, sets(fadeThreshold)},
+        {{{"PointDistanceAttenuation"}, {number, number, number}}, sets(attenuation)},
+        {{{"PointScale_A"}, {number}}, sets(attenuation, only(0))},
+        {{{"PointScale_B"}, {number}}, sets(attenuation, only(1))},
+        {{{"PointScale_C"}, {number}}, sets(attenuation, only(2))},
+        {{{"PointScaleEnable"}, {number}}, scaling},
+        {{{"PointSpriteCoordOrigin"}, {origins}}, sets(origin)},
         {{{"LineWidth"}, {number}}, sets(lineWidth)},
         {{{"LineStipple"}, {number, number}}, sets(stipple)},
     };
@@ -328,28 +381,37 @@ Table stencilStates() {
 
 template <GLenum name>
 PassState::Translation setsFog() {
-    return sets({{name}, [](const Values& v) {
-                     const std::array<GLfloat, 4> reals{GLfloat(v[0]), GLfloat(v[1]), GLfloat(v[2]),
-                                                        GLfloat(v[3])};
-                     glFogfv(name, reals.data());
-                 }});
+    return sets({{name}, [](const Values& v) { glFogfv(name, reals(v).data()); }});
 }
 
 Table fogStates() {
     const Enumerants modes{{"Linear", GL_LINEAR}, {"Exp", GL_EXP}, {"Exp2", GL_EXP2}};
+    const Enumerants sources{{"FragmentDepth", GL_FRAGMENT_DEPTH}, {"FogCoord", GL_FOG_COORD}};
+    const Enumerants distances{{"EyeRadial", GL_EYE_RADIAL_NV},
+                               {"EyePlane", GL_EYE_PLANE},
+                               {"EyePlaneAbsolute", GL_EYE_PLANE_ABSOLUTE_NV}};
+    // Where GL lacks the choice, fog goes by the plane's distance.
+    const auto distanceMode = [setDistance = setsFog<GL_FOG_DISTANCE_MODE_NV>()](
+                                  const Values& v, int index, Settings& settings) {
+        if (GLEW_NV_fog_distance)
+            setDistance(v, index, settings);
+    };
     return {
         {{{"FogMode"}, {modes}}, setsFog<GL_FOG_MODE>()},
         {{{"FogDensity"}, {number}}, setsFog<GL_FOG_DENSITY>()},
         {{{"FogStart"}, {number}}, setsFog<GL_FOG_START>()},
         {{{"FogEnd"}, {number}}, setsFog<GL_FOG_END>()},
         {{{"FogColor"}, {number, number, number, number}}, setsFog<GL_FOG_COLOR>()},
+        {{{"FogCoordSrc"}, {sources}}, setsFog<GL_FOG_COORD_SRC>()},
+        {{{"FogDistanceMode"}, {distances}}, distanceMode},
     };
 }
 
 Table listPassStates() {
     Table table;
     for (const Table& part : {capabilities(), depthStates(), blendStates(), colourStates(),
-                              polygonStates(), pointAndLineStates(), stencilStates(), fogStates()})
+                              polygonStates(), pointAndLineStates(), stencilStates(), fogStates(),
+                              fixedFunctionStates(), programParameterStates()})
         table.insert(table.end(), part.begin(), part.end());
     return table;
 }

@@ -24,6 +24,9 @@ std::optional<int> StateSyntax::enumerant(std::string_view word) const {
         for (const auto& [spelling, value] : component)
             if (equalInAnyCase(spelling, word))
                 return value;
+    for (const auto& [spelling, value] : words)
+        if (equalInAnyCase(spelling, word))
+            return value;
     return std::nullopt;
 }
 
@@ -32,7 +35,7 @@ std::optional<Values> StateSyntax::valuesOf(const std::vector<double>& numbers) 
         return std::nullopt;
     Values values{keep, keep, keep, keep};
     for (std::size_t i = 0; i < components.size(); ++i) {
-        if (i >= numbers.size() && components[i].empty() && !components[0].empty())
+        if (i >= numbers.size() && components[i].empty() && (!components[0].empty() || !spreads))
             continue;
         values[i] = numbers[std::min(i, numbers.size() - 1)];
         if (!allows(components[i], values[i]))

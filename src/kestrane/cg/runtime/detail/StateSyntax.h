@@ -8,8 +8,9 @@
 
 namespace kestrane::cg::runtime {
 
-/// The components of a state's value. Doubles hold GL's enumerants and masks exactly.
-using Values = std::array<double, 4>;
+/// The components of a state's value, as many as a 4 by 4 matrix has. Doubles hold GL's
+/// enumerants and masks exactly.
+using Values = std::array<double, 16>;
 
 /// Stands for a component that is to stay as it is.
 inline constexpr double keep = std::numeric_limits<double>::quiet_NaN();
@@ -21,13 +22,15 @@ using Enumerants = std::vector<std::pair<std::string_view, GLenum>>;
 struct StateSyntax {
     std::vector<std::string_view> names; ///< The usual spelling first.
     std::vector<Enumerants> components;
-    int indexCount = 1; ///< Above 1 for a state such as Texture2DEnable[3].
+    int indexCount = 1;  ///< Above 1 for a state such as Texture2DEnable[3].
+    bool spreads = true; ///< Whether a single number stands for all components.
+    Enumerants words{};  ///< Further words for numbers, which leave the components open.
 
     bool isNamed(std::string_view name) const;
     std::optional<int> enumerant(std::string_view word) const;
 
     /// Nothing if the numbers do not suit the state. A single number stands for all components,
-    /// unless it is an enumerant: then the others are kept.
+    /// unless it is an enumerant or the state does not spread one: then the others are kept.
     std::optional<Values> valuesOf(const std::vector<double>& numbers) const;
 };
 
