@@ -81,6 +81,8 @@ TEST_F(Effect, MakesRenderTargetsAsTheirAnnotationsSay) {
          GL_RG16F},
         {"float2 Dimensions = {4, 8}; string Format = \"D24S8\";", {1, 1}, GL_DEPTH24_STENCIL8},
         {"string Format = \"Unheard\";", {1, 1}, GL_RGBA},
+        {"string Format = \"A16B16G16R16F\";", {1, 1}, GL_RGBA16F},
+        {"string Format = \"G16R16F\";", {1, 1}, GL_RG16F},
     };
     const auto effect =
         addEffect("e", "texture t : RENDERCOLORTARGET;" + technique("Main", "1"))->getFXEffect();

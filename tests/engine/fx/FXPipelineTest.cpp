@@ -181,6 +181,54 @@ TEST_F(Pipeline, DrawsAStageThroughItsGeometryProgram) {
     EXPECT_THAT(left(), IsColour(0.5f, 0, 1));
 }
 
+TEST_F(Pipeline, GivesADepthTargetADepthFormatWhereItsOwnIsMissingOrUnknown) {
+    // A pass that tests depths draws nothing into a target whose depth buffer cannot be attached.
+    const std::string stage = sceneEffect + R"(
+        TARGET(middle, middleReader, 1.0)
+        texture unformatted : RENDERDEPTHSTENCILTARGET < float2 ViewPortRatio = {1, 1}; >;
+        texture unusual : RENDERDEPTHSTENCILTARGET
+            < float2 ViewPortRatio = {1, 1}; string Format = "D24X8"; >;
+        texture unknown : RENDERDEPTHSTENCILTARGET
+            < float2 ViewPortRatio = {1, 1}; string Format = "A8R8G8B8"; >;
+        float4 copy(float2 uv : TEXCOORD0) : COLOR { return tex2D(scene, uv); }
+        float4 show(float2 uv : TEXCOORD0) : COLOR { return tex2D(middleReader, uv).bgra; }
+    )";
+    const auto technique = [](const std::string& name, const std::string& depth) {
+        return "technique " + name + " < string Script = \"RenderColorTarget=input; Pass=Copy; " +
+               "Pass=Show;\"; > {\n pass Copy < string Script = \"RenderColorTarget0=middle; " +
+               "RenderDepthStencilTarget=" + depth + "; Clear=Color; Clear=Depth; " +
+               "Draw=Buffer;\"; > { DepthTestEnable = true; DepthFunc = Less; " +
+               "FragmentProgram = compile arbfp1 copy(); }\n pass Show < string Script = " +
+               "\"RenderColorTarget0=; Draw=Buffer;\"; > { FragmentProgram = compile arbfp1 " +
+               "show(); }\n}\n";
+    };
+    const struct {
+        const char* target;
+        GLenum format;
+    } cases[] = {
+        {"unformatted", GL_DEPTH24_STENCIL8},
+        {"unusual", GL_DEPTH_COMPONENT24},
+        {"unknown", GL_DEPTH24_STENCIL8},
+    };
+    std::string techniques;
+    for (const auto& c : cases)
+        techniques += technique(std::string("T") + c.target, c.target);
+    pipeline.pushBack(addStage("depth", stage + techniques));
+    pipeline.resize({width, height});
+    const auto effect = manager.getFXEffect("depth");
+    for (unsigned i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].target);
+        manager.getFXMaterial("depth")->setTechnique(i);
+        EventRecorder(events, {}).take();
+        drawFrame();
+        EXPECT_THAT(left(), IsColour(0, 0.5f, 1));
+        EXPECT_EQ(effect->getRenderTargetForTexture(cases[i].target)->getInternalFormat(),
+                  cases[i].format);
+    }
+    EXPECT_THAT(log.take(), HasSubstr("[WARN] Unknown Format \"A8R8G8B8\" of render target "
+                                      "unknown. Using D24S8."));
+}
+
 TEST_F(Pipeline, StagesTakeTheirInputsFromTheScript) {
     const std::pair<const char*, std::vector<GLenum>> cases[] = {
         {"RenderColorTarget=", {GL_NONE}},

@@ -1,5 +1,6 @@
 #include <kestrane/engine/fx/detail/TargetAnnotations.h>
 
+#include <kestrane/core/utils/Text.h>
 #include <kestrane/engine/fx/detail/Support.h>
 
 #include <boost/make_shared.hpp>
@@ -37,11 +38,23 @@ constexpr Format formats[] = {
     {"D24S8", GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8},
     {"D24", GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT},
     {"D32", GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT},
+    // Direct3D's names, which give the components from the most significant bit down.
+    {"A8B8G8R8", GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE},
+    {"X8B8G8R8", GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE},
+    {"G16R16F", GL_RG16F, GL_RG, GL_FLOAT},
+    {"A16B16G16R16F", GL_RGBA16F, GL_RGBA, GL_FLOAT},
+    {"G32R32F", GL_RG32F, GL_RG, GL_FLOAT},
+    {"A32B32G32R32F", GL_RGBA32F, GL_RGBA, GL_FLOAT},
+    {"D16", GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT},
+    {"D24X8", GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT},
+    {"D32F", GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT},
+    {"D24FS8", GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8},
 };
 constexpr const Format& defaultFormat = formats[0];
+constexpr const Format& defaultDepthFormat = formats[14];
 
 struct Description {
-    std::string format{defaultFormat.name};
+    std::optional<std::string> format;
     Eigen::Vector2i size{1, 1};
     Eigen::Vector2f ratio{1.0f, 1.0f};
     int mipLevels = 0;
@@ -72,13 +85,26 @@ void readAnnotation(CGannotation annotation, Description& target) {
     }
 }
 
-const Format& findFormat(const std::string& name, CGparameter texture) {
-    for (const Format& format : formats)
-        if (format.name == name)
+bool isDepthTarget(CGparameter texture) {
+    return core::utils::lowerCased(cgGetParameterSemantic(texture)) == "renderdepthstenciltarget";
+}
+
+/// A depth target must have a depth format, whatever the annotation says: with a colour format it
+/// cannot be attached, and the stage draws nothing.
+const Format& findFormat(const std::optional<std::string>& name, CGparameter texture) {
+    const bool depth = isDepthTarget(texture);
+    const Format& fallback = depth ? defaultDepthFormat : defaultFormat;
+    if (!name)
+        return fallback;
+    for (const Format& format : formats) {
+        const bool isDepth =
+            format.format == GL_DEPTH_COMPONENT || format.format == GL_DEPTH_STENCIL;
+        if (format.name == *name && (isDepth || !depth))
             return format;
-    log("[WARN] Unknown Format \"" + name + "\" of render target " + cgGetParameterName(texture) +
-        ". Using " + std::string(defaultFormat.name) + '.');
-    return defaultFormat;
+    }
+    log("[WARN] Unknown Format \"" + *name + "\" of render target " + cgGetParameterName(texture) +
+        ". Using " + std::string(fallback.name) + '.');
+    return fallback;
 }
 
 } // namespace
