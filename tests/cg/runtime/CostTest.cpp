@@ -35,6 +35,7 @@ TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
         }
         technique {
             pass { BlendEnable = blends; BlendFunc = int2(One, One); LineWidth = 1 + blends * 2;
+                   MaterialDiffuse = tint; LightPosition[1] = tint; ModelViewMatrix = place;
                    VertexProgram = compile vp40 vertex(); GeometryProgram = compile gp4gp corners();
                    FragmentProgram = compile fp40 fragment(); }
             pass { BlendEnable = true; BlendFunc = int2(Zero, One); }
@@ -51,6 +52,9 @@ TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
     glBindTexture(GL_TEXTURE_2D, 0);
     cgGLSetTextureParameter(parameter(effect, "image"), white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    cgSetSamplerState(parameter(effect, "image"));
+    glBindTexture(GL_TEXTURE_2D, 0);
     const CGparameter firstLight = cgGetArrayParameter(lights, 0);
     cgGLSetTextureParameter(cgGetNamedStructParameter(firstLight, "shadow"), white);
     const CGparameter lightColour = cgGetNamedStructParameter(firstLight, "colour");

@@ -53,6 +53,8 @@ TEST_F(Samplers, ApplyTheirStatesToTheBoundTexture) {
              {"CompareMode = CompareRToTexture;", GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE},
              {"CompareFunc = Greater;", GL_TEXTURE_COMPARE_FUNC, GL_GREATER},
              {"BorderColor = float4(0.5, 0, 0, 1);", GL_TEXTURE_BORDER_COLOR, 0.5f},
+             {"SRGBTexture = false;", GL_TEXTURE_SRGB_DECODE_EXT, GL_SKIP_DECODE_EXT},
+             {"MaxMipLevel = 3; MinMipLevel = 1;", GL_TEXTURE_MAX_LOD, 3},
          }) {
         makeTexture(GL_RGB, {0, 0, 0});
         cgSetSamplerState(samplerWith(c.states));
@@ -112,6 +114,52 @@ TEST_F(Samplers, CompareDepthsWhenTheirTextureDoes) {
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
     EXPECT_THAT(draw(effect), IsColour(1, 0, 0));
+}
+
+TEST_F(Samplers, OfOneTextureKeepTheirOwnStates) {
+    // Between the centres of a black texel and a white one, a quarter of the way.
+    const CGeffect effect =
+        compileColour(R"(
+        texture t;
+        sampler2D nearest = sampler_state { Texture = <t>; MinFilter = Point; MagFilter = Point; };
+        sampler2D linear = sampler_state { Texture = <t>; MinFilter = Linear; MagFilter = Linear; };
+        float2 at = {0.375, 0.5};)",
+                      "float4(tex2D(nearest, at).r, tex2D(linear, at).r, 0, 1)");
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const float texels[]{0, 0, 0, 1, 1, 1};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 1, 0, GL_RGB, GL_FLOAT, texels);
+    for (const char* sampler : {"nearest", "linear"}) {
+        cgGLSetTextureParameter(parameter(effect, sampler), texture);
+        cgSetSamplerState(parameter(effect, sampler));
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_THAT(draw(effect), IsColour(0, 0.25f, 0));
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+    GLint bound = -1;
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_SAMPLER_BINDING, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(bound, 0) << "a sampler object left bound would override the next texture's states";
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(Samplers, FollowTheComparisonOfTheirTextureUnlessTheyNameOne) {
+    const CGeffect effect = compileColour(R"(
+        texture t;
+        sampler2D follows = sampler_state { Texture = <t>; MinFilter = Nearest; };
+        sampler2D plain = sampler_state { Texture = <t>; CompareMode = None; };)",
+                                          "float4(tex2Dproj(follows, float4(0.5, 0.5, 0.25, 1)).r, "
+                                          "tex2D(plain, 0.5).r, 0, 1)");
+    const GLuint depths = makeTexture(GL_DEPTH_COMPONENT, {0.5f});
+    for (const char* sampler : {"follows", "plain"}) {
+        cgGLSetTextureParameter(parameter(effect, sampler), depths);
+        cgSetSamplerState(parameter(effect, sampler));
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
+    EXPECT_THAT(draw(effect), IsColour(1, 0.5f, 0));
+    glDeleteTextures(1, &depths);
 }
 
 TEST_F(Samplers, WithAFaultyStateFailTheTechniquesThatUseThem) {

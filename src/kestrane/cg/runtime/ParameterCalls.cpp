@@ -205,8 +205,8 @@ CGparameter cgGetTextureStateAssignmentValue(CGstateassignment assignment) {
 }
 
 void cgSetSamplerState(CGparameter handle) {
-    const Parameter* sampler = parameterOfKind(handle, TypeKind::Sampler);
-    const SamplerStates* states = sampler ? sampler->samplerStates() : nullptr;
+    Parameter* sampler = parameterOfKind(handle, TypeKind::Sampler);
+    SamplerStates* states = sampler ? sampler->samplerStates() : nullptr;
     // A buffer's texels are read as they are.
     if (states && sampler->leaf(0).sampler != language::SamplerKind::Buffer) {
         states->apply(textureTarget(sampler->leaf(0).sampler));

@@ -39,6 +39,9 @@ public:
 
     /// The states that the effect gives a sampler inside this parameter; null if there are none.
     const SamplerStates* samplerStates(int leaf = 0) const;
+    SamplerStates* samplerStates(int leaf = 0) {
+        return const_cast<SamplerStates*>(std::as_const(*this).samplerStates(leaf));
+    }
 
     /// Reads at most `count` components, matrices column by column, and returns how many.
     template <typename Number>

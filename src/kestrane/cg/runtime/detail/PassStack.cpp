@@ -12,7 +12,10 @@ void PassStack::set(Pass& pass) {
         unwindTo(depth + 1);
 
     Frame& frame = frames_.back();
-    frame.program = pass.program(frame.pass);
+    Program* const program = pass.program(frame.pass);
+    if (frame.program && frame.program != program)
+        frame.program->releaseSamplers();
+    frame.program = program;
     frame.pass = &pass;
     pass.updateSettings();
     applySettings(frame);
@@ -75,6 +78,9 @@ void PassStack::unwindTo(std::size_t depth) {
     if (depth >= frames_.size())
         return;
     const Frame outermost = frames_[depth];
+    for (std::size_t i = depth; i < frames_.size(); ++i)
+        if (frames_[i].program)
+            frames_[i].program->releaseSamplers();
     frames_.resize(depth);
     for (; saved_.size() > outermost.firstSaved; saved_.pop_back())
         saved_.back().state.restore(saved_.back().values);

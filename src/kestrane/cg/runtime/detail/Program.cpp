@@ -36,11 +36,7 @@ void upload(GLint location, const Leaf& leaf) {
 }
 
 /// Asked at every use, as the texture's owner may change it without telling us.
-bool boundTextureCompares(GLenum target) {
-    if (target == GL_TEXTURE_BUFFER)
-        return false;
-    GLint mode = GL_NONE;
-    glGetTexParameteriv(target, GL_TEXTURE_COMPARE_MODE, &mode);
+bool boundTextureCompares(GLenum target, GLint mode) {
     if (mode == GL_NONE)
         return false;
     GLint depthBits = 0;
@@ -104,12 +100,15 @@ void Program::addSamplers(const language::Glsl& glsl, GLuint program) {
         if (glGetUniformLocation(program, sampler.name.c_str()) < 0)
             continue;
         Leaf* leaf = sampler.leaf.parameter < 0 ? nullptr : &leafOf(sampler.leaf);
-        samplers_.push_back({sampler, leaf, textureTarget(sampler.target), -1});
+        const SamplerStates* states = leaf
+                                          ? std::as_const(effect_.parameter(sampler.leaf.parameter))
+                                                .samplerStates(sampler.leaf.index)
+                                          : nullptr;
+        samplers_.push_back({sampler, leaf, states, textureTarget(sampler.target), -1});
         if (!leaf)
             continue;
         leaf->sampler = sampler.target;
-        const Parameter& parameter = effect_.parameter(sampler.leaf.parameter);
-        if (const SamplerStates* states = parameter.samplerStates(sampler.leaf.index))
+        if (states)
             error_ += states->fault();
     }
 }
@@ -168,11 +167,26 @@ Program::SamplerSet Program::bindTextures() const {
             effect_.context.managesTextures && (texture || !sampler.declaration.unit);
         if (binds)
             glBindTexture(sampler.target, texture);
-        if ((texture || !binds) && boundTextureCompares(sampler.target))
+        BoundSampler bound{0, GL_NONE};
+        // A buffer's texels are read as they are: it has no sampling states to follow or ask.
+        if (sampler.target == GL_TEXTURE_BUFFER)
+            ;
+        else if (sampler.states)
+            bound = sampler.states->follow(sampler.target);
+        else
+            glGetTexParameteriv(sampler.target, GL_TEXTURE_COMPARE_MODE, &bound.compareMode);
+        glBindSampler(sampler.unit, bound.sampler);
+        if ((texture || !binds) && boundTextureCompares(sampler.target, bound.compareMode))
             comparing |= SamplerSet{1} << i;
     }
     glActiveTexture(GL_TEXTURE0);
     return comparing;
+}
+
+void Program::releaseSamplers() const {
+    for (const Sampler& sampler : samplers_)
+        if (sampler.states && sampler.states->samplerName())
+            glBindSampler(sampler.unit, 0);
 }
 
 Program::Variant& Program::variantFor(SamplerSet comparing) {

@@ -6,6 +6,7 @@
 namespace kestrane::cg::runtime {
 
 class Effect;
+class SamplerStates;
 
 /// The programs of a pass, linked and tied to the effect's parameters.
 ///
@@ -31,6 +32,10 @@ public:
     /// Uploads what has changed. The program must be in use.
     void uploadUniforms();
 
+    /// Unbinds the sampler objects that use() bound, which would override the textures' own
+    /// states for whoever binds a texture to those units next.
+    void releaseSamplers() const;
+
 private:
     /// Has a bit for each of `samplers_`.
     using SamplerSet = std::uint64_t;
@@ -38,6 +43,7 @@ private:
     struct Sampler {
         language::SamplerUniform declaration;
         const Leaf* leaf; ///< Null for one that reads whatever the caller has bound.
+        const SamplerStates* states;
         GLenum target;
         int unit;
     };

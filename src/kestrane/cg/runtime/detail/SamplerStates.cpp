@@ -68,6 +68,7 @@ std::vector<SamplerState> listSamplerStates() {
         {{{"CompareFunc"}, {comparisons()}}, GL_TEXTURE_COMPARE_FUNC},
         {{{"DepthMode"}, {depthModes}}, GL_DEPTH_TEXTURE_MODE},
         {{{"BorderColor"}, {number, number, number, number}}, GL_TEXTURE_BORDER_COLOR},
+        {{{"SRGBTexture"}, {number}}, GL_TEXTURE_SRGB_DECODE_EXT},
     };
 }
 
@@ -110,27 +111,91 @@ GLint forRectangle(GLenum parameter, GLint value) {
     }
 }
 
-void setParameter(GLenum target, GLenum parameter, const Values& values) {
+/// Where a sampler's states go: a texture or a sampler object, which take the same parameters.
+struct Destination {
+    GLenum target;
+    GLuint sampler = 0;
+
+    void integer(GLenum parameter, GLint value) const {
+        if (sampler)
+            glSamplerParameteri(sampler, parameter, value);
+        else
+            glTexParameteri(target, parameter, value);
+    }
+
+    void reals(GLenum parameter, const GLfloat* values) const {
+        if (sampler)
+            glSamplerParameterfv(sampler, parameter, values);
+        else
+            glTexParameterfv(target, parameter, values);
+    }
+};
+
+/// The states that a sampler object has, apart from those that need an extension.
+constexpr GLenum integerParameters[]{
+    GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER,   GL_TEXTURE_WRAP_S,      GL_TEXTURE_WRAP_T,
+    GL_TEXTURE_WRAP_R,     GL_TEXTURE_COMPARE_MODE, GL_TEXTURE_COMPARE_FUNC};
+constexpr GLenum realParameters[]{GL_TEXTURE_MIN_LOD, GL_TEXTURE_MAX_LOD, GL_TEXTURE_LOD_BIAS,
+                                  GL_TEXTURE_BORDER_COLOR};
+
+void copyTextureStates(GLenum target, GLuint sampler) {
+    for (const GLenum parameter : integerParameters) {
+        GLint value = 0;
+        glGetTexParameteriv(target, parameter, &value);
+        glSamplerParameteri(sampler, parameter, value);
+    }
+    for (const GLenum parameter : realParameters) {
+        std::array<GLfloat, 4> values{};
+        glGetTexParameterfv(target, parameter, values.data());
+        glSamplerParameterfv(sampler, parameter, values.data());
+    }
+    if (GLEW_EXT_texture_filter_anisotropic) {
+        GLfloat value = 1;
+        glGetTexParameterfv(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, &value);
+        glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, value);
+    }
+    if (GLEW_EXT_texture_sRGB_decode) {
+        GLint value = GL_DECODE_EXT;
+        glGetTexParameteriv(target, GL_TEXTURE_SRGB_DECODE_EXT, &value);
+        glSamplerParameteri(sampler, GL_TEXTURE_SRGB_DECODE_EXT, value);
+    }
+}
+
+void setParameter(const Destination& destination, GLenum parameter, const Values& values) {
+    const GLenum target = destination.target;
     const std::array<GLfloat, 4> reals{GLfloat(values[0]), GLfloat(values[1]), GLfloat(values[2]),
                                        GLfloat(values[3])};
     const GLint word = toInt(values[0]);
     const bool isRectangle = target == GL_TEXTURE_RECTANGLE;
     switch (parameter) {
     case GL_TEXTURE_MAG_FILTER:
-        return glTexParameteri(target, parameter, withMipFilter(word, GL_NONE));
-    case GL_TEXTURE_MAX_ANISOTROPY_EXT:
+        return destination.integer(parameter, withMipFilter(word, GL_NONE));
+    case GL_TEXTURE_MAX_ANISOTROPY_EXT: {
+        const GLfloat largest = std::max(1.0f, reals[0]);
         if (GLEW_EXT_texture_filter_anisotropic)
-            glTexParameterf(target, parameter, std::max(1.0f, reals[0]));
+            destination.reals(parameter, &largest);
         return;
+    }
+    case GL_TEXTURE_SRGB_DECODE_EXT:
+        if (GLEW_EXT_texture_sRGB_decode)
+            destination.integer(parameter, word ? GL_DECODE_EXT : GL_SKIP_DECODE_EXT);
+        return;
+    // These belong to the texture's images, not to the way they are sampled.
     case GL_GENERATE_MIPMAP:
-        return setMipmapGeneration(target, values[0] != 0 && !isRectangle);
+        if (!destination.sampler)
+            setMipmapGeneration(target, values[0] != 0 && !isRectangle);
+        return;
+    case GL_DEPTH_TEXTURE_MODE:
+        if (!destination.sampler)
+            glTexParameteri(target, parameter, word);
+        return;
     case GL_TEXTURE_LOD_BIAS:
     case GL_TEXTURE_MIN_LOD:
     case GL_TEXTURE_MAX_LOD:
     case GL_TEXTURE_BORDER_COLOR:
-        return glTexParameterfv(target, parameter, reals.data());
+        return destination.reals(parameter, reals.data());
     default:
-        glTexParameteri(target, parameter, isRectangle ? forRectangle(parameter, word) : word);
+        destination.integer(parameter, isRectangle ? forRectangle(parameter, word) : word);
     }
 }
 
@@ -179,9 +244,39 @@ CGparameter SamplerAssignment::texture() const {
     return named.type->kind == language::TypeKind::Texture ? named.handle() : nullptr;
 }
 
+GLSampler::~GLSampler() {
+    if (!name_ || !glIsSampler(name_))
+        return;
+    std::array<char, 64> found{};
+    if (GLEW_KHR_debug)
+        glGetObjectLabel(GL_SAMPLER, name_, found.size(), nullptr, found.data());
+    if (!GLEW_KHR_debug || label() == found.data())
+        glDeleteSamplers(1, &name_);
+}
+
+GLuint GLSampler::make() {
+    if (name_)
+        return name_;
+    glGenSamplers(1, &name_);
+    // GL makes the object only when it is first bound, and cannot label it before.
+    glBindSampler(0, name_);
+    glBindSampler(0, 0);
+    if (GLEW_KHR_debug)
+        glObjectLabel(GL_SAMPLER, name_, -1, label().c_str());
+    return name_;
+}
+
+std::string GLSampler::label() const {
+    return "Kestrane sampler " + std::to_string(reinterpret_cast<std::uintptr_t>(this));
+}
+
 SamplerStates::SamplerStates(Effect& effect, const std::vector<language::StateAssignment>& block) {
-    for (const language::StateAssignment& assignment : block)
-        append(assignments_, effect, assignment);
+    for (const language::StateAssignment& assignment : block) {
+        const SamplerAssignment& added = append(assignments_, effect, assignment);
+        if (added.state && (added.state->parameter == GL_TEXTURE_COMPARE_MODE ||
+                            added.state->parameter == GL_TEXTURE_COMPARE_FUNC))
+            namesComparison_ = true;
+    }
 }
 
 std::string SamplerStates::fault() const {
@@ -195,7 +290,7 @@ std::string SamplerStates::fault() const {
     return {};
 }
 
-void SamplerStates::apply(GLenum target) const {
+void SamplerStates::apply(GLenum target) {
     std::optional<GLint> mipFilter;
     for (const SamplerAssignment& assignment : assignments_) {
         if (!assignment.state || assignment.name == textureState)
@@ -205,11 +300,38 @@ void SamplerStates::apply(GLenum target) const {
         if (values && assignment.name == mipFilterState)
             mipFilter = toInt(values->front());
         else if (values)
-            setParameter(target, assignment.state->parameter, *values);
+            setParameter({target}, assignment.state->parameter, *values);
     }
     // GL has one state for both filters, and the effect may name them in either order.
     if (mipFilter && target != GL_TEXTURE_RECTANGLE)
         setMipFilter(target, *mipFilter);
+
+    // The texture now has what the sampler is to have; a sampler of it set up later may differ.
+    const GLuint sampler = sampler_.make();
+    copyTextureStates(target, sampler);
+    glGetSamplerParameteriv(sampler, GL_TEXTURE_COMPARE_MODE, &compareMode_);
+    glGetSamplerParameteriv(sampler, GL_TEXTURE_COMPARE_FUNC, &compareFunction_);
+}
+
+BoundSampler SamplerStates::follow(GLenum target) const {
+    const GLuint sampler = sampler_.name();
+    if (!sampler || namesComparison_) {
+        GLint mode = compareMode_;
+        if (!sampler)
+            glGetTexParameteriv(target, GL_TEXTURE_COMPARE_MODE, &mode);
+        return {sampler, mode};
+    }
+    GLint mode = GL_NONE;
+    glGetTexParameteriv(target, GL_TEXTURE_COMPARE_MODE, &mode);
+    if (std::exchange(compareMode_, mode) != mode)
+        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, mode);
+    if (mode == GL_NONE)
+        return {sampler, mode};
+    GLint function = GL_LEQUAL;
+    glGetTexParameteriv(target, GL_TEXTURE_COMPARE_FUNC, &function);
+    if (std::exchange(compareFunction_, function) != function)
+        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, function);
+    return {sampler, mode};
 }
 
 } // namespace kestrane::cg::runtime

@@ -38,7 +38,38 @@ struct SamplerAssignment : Handled<SamplerAssignment, CGstateassignment> {
     const SamplerAssignment* next = nullptr;
 };
 
+/// Owns a GL sampler object, which it makes in the GL context that is current when it is first
+/// asked for.
+class GLSampler {
+public:
+    GLSampler() = default;
+
+    /// Deletes the sampler only if its GL context is current: in another, the name is another's.
+    ~GLSampler();
+
+    GLSampler(const GLSampler&) = delete;
+    GLSampler& operator=(const GLSampler&) = delete;
+
+    /// 0 until make() has been called.
+    GLuint name() const { return name_; }
+    GLuint make();
+
+private:
+    std::string label() const;
+
+    GLuint name_ = 0;
+};
+
+/// What a program binds for a sampler.
+struct BoundSampler {
+    GLuint sampler; ///< 0 where the texture's own states hold.
+    GLint compareMode;
+};
+
 /// A sampler_state block.
+///
+/// Samplers of one texture may differ, so each has a GL sampler object of its own. It takes the
+/// states of the block, and the others from the texture it is set up with.
 class SamplerStates {
 public:
     SamplerStates(Effect& effect, const std::vector<language::StateAssignment>& block);
@@ -48,11 +79,22 @@ public:
     /// The first fault, as a line for the listing; empty if there is none.
     std::string fault() const;
 
-    /// Sets the states of the texture that is bound to `target`.
-    void apply(GLenum target) const;
+    /// Sets the states of the texture that is bound to `target`, and of the sampler's own object.
+    void apply(GLenum target);
+
+    /// For the texture that is bound to `target`. A texture's owner may switch its comparison on
+    /// at any time; unless the block names one, the sampler follows.
+    BoundSampler follow(GLenum target) const;
+
+    /// 0 until the states have been applied.
+    GLuint samplerName() const { return sampler_.name(); }
 
 private:
     std::list<SamplerAssignment> assignments_;
+    bool namesComparison_ = false;
+    GLSampler sampler_;
+    mutable GLint compareMode_ = GL_NONE;
+    mutable GLint compareFunction_ = GL_LEQUAL;
 };
 
 } // namespace kestrane::cg::runtime
