@@ -134,7 +134,15 @@ PassState material(Names names, int components) {
 }
 
 Table materialStates() {
+    const Enumerants sources{{"Emission", GL_EMISSION},
+                             {"Ambient", GL_AMBIENT},
+                             {"Diffuse", GL_DIFFUSE},
+                             {"Specular", GL_SPECULAR},
+                             {"AmbientAndDiffuse", GL_AMBIENT_AND_DIFFUSE}};
+    const GLState colourMaterial =
+        integers<glColorMaterial>(GL_COLOR_MATERIAL_FACE, GL_COLOR_MATERIAL_PARAMETER);
     return {
+        {{{"ColorMaterial"}, {faces(), sources}}, sets(colourMaterial)},
         material<GL_AMBIENT>({"MaterialAmbient"}, 4),
         material<GL_DIFFUSE>({"MaterialDiffuse"}, 4),
         material<GL_SPECULAR>({"MaterialSpecular"}, 4),
