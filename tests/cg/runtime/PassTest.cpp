@@ -143,7 +143,7 @@ struct FixedFunctionValue {
             break;
         case Generation:
             glGetTexGeniv(target, name, words);
-            values[component] = name == GL_TEXTURE_GEN_MODE ? words[component] : 0;
+            std::copy(words, words + 4, values);
             if (name != GL_TEXTURE_GEN_MODE)
                 glGetTexGendv(target, name, values);
             break;

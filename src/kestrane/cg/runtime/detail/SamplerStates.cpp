@@ -257,10 +257,18 @@ GLSampler::~GLSampler() {
 GLuint GLSampler::make() {
     if (name_)
         return name_;
-    glGenSamplers(1, &name_);
-    // GL makes the object only when it is first bound, and cannot label it before.
-    glBindSampler(0, name_);
-    glBindSampler(0, 0);
+    if (GLEW_ARB_direct_state_access) {
+        glCreateSamplers(1, &name_);
+    } else {
+        // GL makes the object only when it is first bound, and cannot label it before.
+        GLint unit = GL_TEXTURE0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        GLint bound = 0;
+        glGetIntegerv(GL_SAMPLER_BINDING, &bound);
+        glGenSamplers(1, &name_);
+        glBindSampler(unit - GL_TEXTURE0, name_);
+        glBindSampler(unit - GL_TEXTURE0, bound);
+    }
     if (GLEW_KHR_debug)
         glObjectLabel(GL_SAMPLER, name_, -1, label().c_str());
     return name_;
