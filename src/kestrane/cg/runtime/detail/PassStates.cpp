@@ -273,20 +273,20 @@ Table pointAndLineStates() {
                             [](const Values& v) { glLineWidth(std::max(v[0], smallest)); }};
     const GLState stipple =
         integers<glLineStipple>(GL_LINE_STIPPLE_REPEAT, GL_LINE_STIPPLE_PATTERN);
-    const auto pointParameter = [](auto set, GLenum name) -> GLState { return {{name}, set}; };
-    const GLState smallestSize = pointParameter(
-        [](const Values& v) { glPointParameterf(GL_POINT_SIZE_MIN, v[0]); }, GL_POINT_SIZE_MIN);
-    const GLState largestSize = pointParameter(
-        [](const Values& v) { glPointParameterf(GL_POINT_SIZE_MAX, v[0]); }, GL_POINT_SIZE_MAX);
-    const GLState fadeThreshold = pointParameter(
-        [](const Values& v) { glPointParameterf(GL_POINT_FADE_THRESHOLD_SIZE, v[0]); },
-        GL_POINT_FADE_THRESHOLD_SIZE);
-    const GLState attenuation = pointParameter(
-        [](const Values& v) { glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, reals(v).data()); },
-        GL_POINT_DISTANCE_ATTENUATION);
-    const GLState origin = pointParameter(
-        [](const Values& v) { glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, toInt(v[0])); },
-        GL_POINT_SPRITE_COORD_ORIGIN);
+    const GLState smallestSize{{GL_POINT_SIZE_MIN},
+                               [](const Values& v) { glPointParameterf(GL_POINT_SIZE_MIN, v[0]); }};
+    const GLState largestSize{{GL_POINT_SIZE_MAX},
+                              [](const Values& v) { glPointParameterf(GL_POINT_SIZE_MAX, v[0]); }};
+    const GLState fadeThreshold{{GL_POINT_FADE_THRESHOLD_SIZE}, [](const Values& v) {
+                                    glPointParameterf(GL_POINT_FADE_THRESHOLD_SIZE, v[0]);
+                                }};
+    const GLState attenuation{{GL_POINT_DISTANCE_ATTENUATION}, [](const Values& v) {
+                                  glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION,
+                                                     reals(v).data());
+                              }};
+    const GLState origin{{GL_POINT_SPRITE_COORD_ORIGIN}, [](const Values& v) {
+                             glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, toInt(v[0]));
+                         }};
     const Enumerants origins{{"UpperLeft", GL_UPPER_LEFT}, {"LowerLeft", GL_LOWER_LEFT}};
 
     // Direct3D scales points by distance only while this is on, with the same formula as GL's.
