@@ -47,8 +47,9 @@ protected:
         CGpass last = nullptr;
         for (CGpass pass = cgGetFirstPass(technique); pass; pass = cgGetNextPass(pass)) {
             cgSetPassState(last = pass);
-            glBegin(GL_QUADS);
-            const float corners[4][2]{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            // A strip, which geometry programs take where they refuse quads.
+            glBegin(GL_TRIANGLE_STRIP);
+            const float corners[4][2]{{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
             for (const auto& [x, y] : corners) {
                 glTexCoord2f((x + 1) / 2, (y + 1) / 2);
                 glVertex2f(x, y);
@@ -88,10 +89,14 @@ TEST_F(AuthoredEffects, ValidateEveryTechniqueAndDrawWithIt) {
          {},
          {{"Main", {0.5f, 0.25f, 1}},
           {"TwoSided", {0.5f, 0.25f, 1}},
-          {"Main_ARB", {0.5f, 0.25f, 1}}}},
+          {"Main_ARB", {0.5f, 0.25f, 1}},
+          {"Faceted", {0.5f, 0.25f, 1}}}},
         {"mayaLambert.cgfx",
          {{"DiffuseColor", {0.5f, 0.25f, 1, 0.25f}}},
-         {{"Main", {0, 0, 0}}, {"TwoSided", {0, 0, 0}}, {"Main_ARB", {0, 0, 0}}}},
+         {{"Main", {0, 0, 0}},
+          {"TwoSided", {0, 0, 0}},
+          {"Main_ARB", {0, 0, 0}},
+          {"Faceted", {0, 0, 0}}}},
         {"composerGlow.cgfx",
          {{"ViewIXf", eyeInFront}},
          {{"Glow", {0.2f, 0.4f, 0.5f}},
