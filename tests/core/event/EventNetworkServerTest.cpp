@@ -6,9 +6,17 @@
 #include <support/LogTail.h>
 #include <support/PlainSocket.h>
 
+#include <boost/filesystem/operations.hpp>
 #include <boost/system/system_error.hpp>
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -23,11 +31,15 @@ class NetworkServer : public testing::Test {
 protected:
     /// A peer that the server knows as `name` and has subscribed to `types`.
     PlainSocket join(const std::string& name, const std::string& types) {
-        const Recorder joined(manager, "Joined");
         PlainSocket peer = PlainSocket::connectedTo(server.getPort());
+        introduce(peer, name, types);
+        return peer;
+    }
+
+    void introduce(PlainSocket& peer, const std::string& name, const std::string& types) {
+        const Recorder joined(manager, "Joined");
         peer.send("I," + name + "\r\nL," + types + "\r\nE,Joined," + name + "\r\n");
         joined.await(1);
-        return peer;
     }
 
     const test::LogTail log{"EventNetwork.log"};
@@ -157,6 +169,75 @@ TEST_F(NetworkServer, LeavesNoListenerBehindWhenPeersGoOrItStops) {
         manager.print();
         return testing::internal::GetCapturedStdout().rfind("\nA\nJoined\n", 0) == 0;
     }));
+}
+
+/// Lowers the process's limit of open descriptors to a few more than it has open, for as long as
+/// it lives.
+class FewDescriptors {
+public:
+    FewDescriptors() {
+        ::getrlimit(RLIMIT_NOFILE, &before_);
+        int highest = 0;
+        for (const auto& entry : boost::filesystem::directory_iterator("/proc/self/fd"))
+            highest = std::max(highest, std::stoi(entry.path().filename().string()));
+        const rlimit lowered{static_cast<rlim_t>(highest) + 16, before_.rlim_max};
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+
+    ~FewDescriptors() { ::setrlimit(RLIMIT_NOFILE, &before_); }
+
+    /// Takes every descriptor that is left but `spare`, and gives them back when it ends.
+    struct Taken {
+        explicit Taken(int spare) {
+            for (int descriptor; (descriptor = ::open("/dev/null", O_RDONLY)) >= 0;)
+                descriptors.push_back(descriptor);
+            for (; spare > 0 && !descriptors.empty(); --spare, descriptors.pop_back())
+                ::close(descriptors.back());
+        }
+
+        ~Taken() {
+            for (const int descriptor : descriptors)
+                ::close(descriptor);
+        }
+
+        std::vector<int> descriptors;
+    };
+
+private:
+    rlimit before_{};
+};
+
+TEST_F(NetworkServer, ServesPeersAgainOnceTheDescriptorsThatRanOutAreFree) {
+    // Opened now, since there is no descriptor to open it with later.
+    std::ifstream logFile(logger::FileWriterFactory::getInstance()
+                              ->getFileWriter("EventNetwork.log")
+                              ->getLogsPath()
+                              .string(),
+                          std::ios::ate);
+    const std::streampos start = logFile.tellg();
+    const auto logShows = [&](const std::string& message) {
+        return test::eventually([&] {
+            logFile.clear();
+            logFile.seekg(start);
+            const std::string text{std::istreambuf_iterator<char>(logFile), {}};
+            return text.find(message) != std::string::npos;
+        });
+    };
+
+    const FewDescriptors limit;
+    std::optional<PlainSocket> early;
+    {
+        // The peer's socket takes the one descriptor left, and the server has none to accept with.
+        const FewDescriptors::Taken all(1);
+        early.emplace(PlainSocket::connectedTo(server.getPort()));
+        ASSERT_TRUE(logShows("[ERROR] Network Server could not handle new connection."));
+    }
+
+    introduce(*early, "early", "A");
+    PlainSocket later = join("later", "A");
+    manager.triggerEvent("A", "x");
+    EXPECT_EQ(early->readLine(), "E,A,x" + ending);
+    EXPECT_EQ(later.readLine(), "E,A,x" + ending);
 }
 
 TEST(NetworkedManager, HoldsThePortWhileItIsNetworked) {

@@ -41,7 +41,13 @@ private:
     /// The acceptor and the connections, which keeps asio out of this header.
     struct Port;
 
+    /// Into a new connection.
     void accept();
+    void acceptIntoWaiting();
+
+    /// Waits a little longer after each failure in a row, so that a full table of descriptors
+    /// does not keep the thread busy.
+    void acceptAfterPause();
 
     EventManager* const manager_;
     logger::Logger logger_;
