@@ -26,10 +26,12 @@ public:
         return socket;
     }
 
-    /// Holds a free port, and refuses connections until listen().
-    static PlainSocket bound() {
+    /// Holds the port, by default a free one, and refuses connections until listen().
+    static PlainSocket bound(unsigned port = 0) {
         PlainSocket socket;
-        sockaddr_in address = loopback(0);
+        const int reuse = 1;
+        ::setsockopt(socket.descriptor_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        sockaddr_in address = loopback(port);
         check(::bind(socket.descriptor_, generic(address), sizeof address));
         return socket;
     }
@@ -39,7 +41,8 @@ public:
     }
     ~PlainSocket() { close(); }
 
-    void listen() { check(::listen(descriptor_, SOMAXCONN)); }
+    /// Once `backlog` peers wait to be accepted, the system leaves the next ones unanswered.
+    void listen(int backlog = SOMAXCONN) { check(::listen(descriptor_, backlog)); }
     PlainSocket accept() { return PlainSocket(::accept(descriptor_, nullptr, nullptr)); }
 
     void close() {

@@ -269,6 +269,22 @@ TEST(NetworkedManager, IsJoinedThroughTheControlEvent) {
     EXPECT_THAT(recorder.await(1), ElementsAre("A@x@" + server.getUniqueID()));
 }
 
+TEST(NetworkedManager, GivesUpOnAHostThatDoesNotAnswerAndDeliversTheEventsAfter) {
+    const test::LogTail log("EventNetwork.log");
+    // Its one place for a peer waiting to be accepted is taken, so the next is left unanswered.
+    PlainSocket silent = PlainSocket::bound(EventManager::networkPort);
+    silent.listen(0);
+    const PlainSocket waiting = PlainSocket::connectedTo(EventManager::networkPort);
+
+    EventManager manager(false);
+    const Recorder after(manager, "After");
+    manager.triggerEvent(names::addNetworkClient, "127.0.0.1");
+    manager.triggerEvent("After", "");
+    after.await(1);
+    EXPECT_THAT(log.text(),
+                HasSubstr("[ERROR] Could not connect to: 127.0.0.1. Connection timed out"));
+}
+
 TEST(NetworkedManager, OpensNoConnectionForAPeerWhateverIDItClaims) {
     EventManager manager;
     const Recorder recorder(manager, names::addNetworkClient);

@@ -11,6 +11,11 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/system/system_error.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
 
 namespace kestrane::core::event {
 
@@ -18,9 +23,28 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 using boost::system::error_code;
 
+namespace {
+
+/// How long a client may take to resolve its host and connect to it. The system's own limit on
+/// connecting is minutes, and the manager's dispatch thread waits when the event opens a client.
+constexpr std::chrono::seconds connectTimeout{5};
+
+/// What became of resolving and connecting. Shared with their handlers, which may still run on the
+/// I/O thread after the constructor has given up on them.
+struct Attempt {
+    std::optional<error_code> resolved;
+    std::optional<error_code> connected;
+    bool abandoned = false;
+
+    bool isOver() const { return connected || (resolved && *resolved); }
+};
+
+} // namespace
+
 struct EventNetworkClient::Link {
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> keepRunning{io.get_executor()};
+    tcp::resolver resolver{io};
     tcp::socket socket{io};
     detail::LineReader reader;
     detail::LineWriter writer;
@@ -100,13 +124,30 @@ void EventNetworkClient::handleWrite(const error_code& error, std::size_t count)
 }
 
 void EventNetworkClient::connect() {
-    const auto endpoints = tcp::resolver(link_->io).resolve(host_, std::to_string(port_),
-                                                            tcp::resolver::numeric_service);
+    const auto attempt = std::make_shared<Attempt>();
+    link_->resolver.async_resolve(
+        host_, std::to_string(port_), tcp::resolver::numeric_service,
+        [this, attempt](const error_code& error, const tcp::resolver::results_type& endpoints) {
+            attempt->resolved = error;
+            if (error || attempt->abandoned)
+                return;
+            asio::async_connect(link_->socket, endpoints,
+                                [attempt](const error_code& error, const tcp::endpoint&) {
+                                    attempt->connected = error;
+                                });
+        });
+    // The I/O thread has not started yet, so this thread runs the handlers until the deadline.
+    const auto deadline = std::chrono::steady_clock::now() + connectTimeout;
+    while (!attempt->isOver() && link_->io.run_one_until(deadline) > 0)
+        ;
 
-    error_code error;
-    asio::connect(link_->socket, endpoints, error);
+    if (attempt->resolved && *attempt->resolved)
+        throw boost::system::system_error(*attempt->resolved, "resolve");
+    error_code error = attempt->connected.value_or(asio::error::timed_out);
     if (error) {
+        attempt->abandoned = true;
         logger_.log("[ERROR] Could not connect to: " + host_ + ". " + error.message());
+        link_->resolver.cancel();
         link_->socket.close(error);
         return;
     }

@@ -24,7 +24,8 @@ class KESTRANE_CORE_API EventNetworkClient
     : public boost::enable_shared_from_this<EventNetworkClient> {
 public:
     /// Connects and introduces itself. Throws boost::system::system_error when `host` cannot be
-    /// resolved. When the host does not accept, that is logged and the client is not active.
+    /// resolved. When the host does not accept, or has not answered within a few seconds, that is
+    /// logged and the client is not active.
     EventNetworkClient(EventManager* manager, std::string host, unsigned short port);
 
     EventNetworkClient(const EventNetworkClient&) = delete;
