@@ -2,6 +2,7 @@
 
 #include <kestrane/engine/logic/TranslationGizmo.h>
 #include <kestrane/engine/scenegraph/RenderNode.h>
+#include <kestrane/engine/window/LayoutSingle.h>
 #include <support/DecimalComma.h>
 #include <support/IsNear.h>
 
@@ -299,6 +300,39 @@ TEST_F(ThreadedGizmos, WorkOnASecondSceneThatCameInTheMiddleOfADrag) {
     EXPECT_THAT(heard(names::translationAction), IsEmpty());
 
     click(centre);
+    expectWorkingTool();
+}
+
+/// Counts the gizmo picks that it is asked for.
+class CountingLayout final : public engine::window::LayoutSingle {
+public:
+    using LayoutSingle::LayoutSingle;
+
+    void pickGizmos(int x, int y, std::string purpose) override {
+        ++gizmoPicks;
+        LayoutSingle::pickGizmos(x, y, std::move(purpose));
+    }
+
+    std::atomic<int> gizmoPicks{0};
+};
+
+TEST_F(ThreadedGizmos, AskForOnePickForEachHoverHoweverManyScenesCameBefore) {
+    const auto layout = boost::make_shared<CountingLayout>(events, window->getRenderScene());
+    layout->init();
+    layout->resize({width, height});
+    ASSERT_TRUE(window->setLayout(layout));
+    viewport = layout->getViewport(0);
+    viewport->setClearColor({0, 0, 0, 1});
+    for (int document = 0; document < 3; ++document) {
+        makeAnotherScene();
+        show();
+    }
+    raise(names::selectObject, "box");
+    raise(names::setManipulator, "translation");
+
+    layout->gizmoPicks = 0;
+    moveTo(onNothing);
+    EXPECT_EQ(layout->gizmoPicks, 1);
     expectWorkingTool();
 }
 

@@ -121,6 +121,14 @@ void InputActionHandler::addMouseInputAction(boost::shared_ptr<MouseInputAction>
         mouseActions_.with([&](auto& all) { all.registered.push_back(std::move(action)); });
 }
 
+void InputActionHandler::keepMouseInputAction(boost::shared_ptr<MouseInputAction> action) {
+    if (action)
+        mouseActions_.with([&](auto& all) {
+            if (!contains(all.registered, action))
+                all.registered.push_back(std::move(action));
+        });
+}
+
 void InputActionHandler::clearKeyboardActions() {
     const std::lock_guard lock(dispatchMutex_);
     keyboardActions_.set({});

@@ -41,6 +41,11 @@ public:
     bool isActiveKeyboardAction(boost::shared_ptr<KeyboardInputAction> action) const;
     bool isActiveMouseAction(boost::shared_ptr<MouseInputAction> action) const;
 
+protected:
+    /// Adds `action` unless it is there already, for a handler that registers its own actions
+    /// each time that it is attached: it keeps one of each, and a press that one began goes on.
+    void keepMouseInputAction(boost::shared_ptr<MouseInputAction> action);
+
 private:
     template <typename Action>
     struct Table {

@@ -83,7 +83,7 @@ void GizmoInputHandler::registerHandlers() {
     on(names::newLayout, &Handler::handleNewLayout);
 }
 
-void GizmoInputHandler::registerActions() {
+std::vector<boost::shared_ptr<input::MouseInputAction>> GizmoInputHandler::makeActions() {
     using Handler = GizmoInputHandler;
     using Callback = bool (Handler::*)(Vector2i, Vector2i);
     const auto bound = [this](Callback callback) {
@@ -91,15 +91,15 @@ void GizmoInputHandler::registerActions() {
             return (this->*callback)(movement, position);
         };
     };
-    const auto add = [&](const char* name, input::mouse::Buttons button, Callback activate,
-                         Callback deactivate) {
-        addMouseInputAction(boost::make_shared<input::MouseInputAction>(input::MouseInputAction{
-            name, button, input::keyboard::NoModifier, bound(activate), bound(deactivate)}));
+    const auto make = [&](const char* name, input::mouse::Buttons button, Callback activate,
+                          Callback deactivate) {
+        return boost::make_shared<input::MouseInputAction>(input::MouseInputAction{
+            name, button, input::keyboard::NoModifier, bound(activate), bound(deactivate)});
     };
-    add("Mouse Gizmo Translation", input::mouse::Left, &Handler::mouseActionActivate,
-        &Handler::mouseActionDone);
-    add("Mouse Gizmo Move", input::mouse::NoButton, &Handler::mouseMoveActionActivate,
-        &Handler::noOp);
+    return {make("Mouse Gizmo Translation", input::mouse::Left, &Handler::mouseActionActivate,
+                 &Handler::mouseActionDone),
+            make("Mouse Gizmo Move", input::mouse::NoButton, &Handler::mouseMoveActionActivate,
+                 &Handler::noOp)};
 }
 
 void GizmoInputHandler::attach() {
@@ -118,7 +118,8 @@ void GizmoInputHandler::attach() {
     pressUnanswered_ = false;
     if (activeTool_ == ruler_.get())
         ruler_->setActive(true);
-    registerActions();
+    for (const auto& action : actions_)
+        keepMouseInputAction(action);
 }
 
 // Parts and settings

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace kestrane::engine::window {
 class ILayout;
@@ -118,7 +119,7 @@ private:
     struct Pick;
 
     void registerHandlers();
-    void registerActions();
+    std::vector<boost::shared_ptr<input::MouseInputAction>> makeActions();
     boost::shared_ptr<window::ILayout> getLayout();
     bool followSelection(LogicManager& logicManager);
 
@@ -146,6 +147,9 @@ private:
     const boost::shared_ptr<IManipulator> translation_;
     const boost::shared_ptr<IManipulator> rotation_;
     const boost::shared_ptr<IManipulator> ruler_;
+
+    /// Registered by each attach, once.
+    const std::vector<boost::shared_ptr<input::MouseInputAction>> actions_ = makeActions();
 
     /// One of the three, or null.
     std::atomic<IManipulator*> activeTool_{nullptr};

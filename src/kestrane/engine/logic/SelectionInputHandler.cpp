@@ -48,7 +48,11 @@ std::string materialIDOf(const scene::Node& node, int geometryIndex, int primiti
 
 SelectionInputHandler::SelectionInputHandler(boost::shared_ptr<LogicManager> logicManager)
     : EventBase(logicManager ? logicManager->getEventManager() : nullptr),
-      logicManager_(logicManager) {
+      logicManager_(logicManager),
+      selectionAction_(boost::make_shared<input::MouseInputAction>(input::MouseInputAction{
+          "Mouse Selection", input::mouse::Left, input::keyboard::NoModifier,
+          [this](auto delta, auto position, auto) { return mouseActionActivate(delta, position); },
+          [this](auto delta, auto position, auto) { return mouseActionDone(delta, position); }})) {
     EventBase::registerHandler(names::objectPicked,
                                [this](Event event) { handleObjectPicked(std::move(event)); });
     EventBase::registerHandler(names::selectObject,
@@ -68,10 +72,7 @@ void SelectionInputHandler::attach() {
     if (selectedNode_ && selectedNode_->getSceneManager() != logicManager->getSceneManager())
         select(nullptr);
 
-    addMouseInputAction(boost::make_shared<input::MouseInputAction>(input::MouseInputAction{
-        "Mouse Selection", input::mouse::Left, input::keyboard::NoModifier,
-        [this](auto delta, auto position, auto) { return mouseActionActivate(delta, position); },
-        [this](auto delta, auto position, auto) { return mouseActionDone(delta, position); }}));
+    keepMouseInputAction(selectionAction_);
 }
 
 // Input thread

@@ -73,6 +73,9 @@ private:
 
     /// Belongs to the input thread.
     bool pressed_ = false;
+
+    /// Registered by each attach, once.
+    const boost::shared_ptr<input::MouseInputAction> selectionAction_;
 };
 
 } // namespace kestrane::engine::logic
