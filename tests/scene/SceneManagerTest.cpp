@@ -11,17 +11,19 @@ using namespace test;
 using boost::make_shared;
 using Eigen::Vector3f;
 
-/// Whether `point`, given in the camera's frame, lies within its view at an aspect ratio of 1.
-bool sees(const Camera& camera, const Vector3f& point) {
+/// How far out from the middle of the camera's view `point` lies, given in the camera's frame, at
+/// an aspect ratio of 1: 1 at the edge. Infinite if the point is not between the clipping planes.
+float placeInView(const Camera& camera, const Vector3f& point) {
     const float depth = -point.z();
     const float reach = camera.getCameraType() == Camera::Type::Perspective
                             ? depth * std::tan(camera.getYFov() * M_PI / 360)
                             : camera.getYFov() / 2;
-    return depth > camera.getZNear() && depth < camera.getZFar() &&
-           point.head<2>().cwiseAbs().maxCoeff() < reach;
+    if (depth <= camera.getZNear() || depth >= camera.getZFar())
+        return INFINITY;
+    return point.head<2>().cwiseAbs().maxCoeff() / reach;
 }
 
-TEST(NewCameras, StandUprightAndShowTheWholeScene) {
+TEST(NewCameras, LookAtTheFrontFromSomewhatAboveAndShowTheWholeScene) {
     for (const UpAxis up : {UpAxis::X, UpAxis::Y, UpAxis::Z})
         for (const Camera::Type type : {Camera::Type::Perspective, Camera::Type::Orthographic})
             for (const float size : {0.001f, 1.0f, 5000.0f}) {
@@ -37,14 +39,21 @@ TEST(NewCameras, StandUprightAndShowTheWholeScene) {
                     manager->getCameraInstanceBySID(manager->createNewCamera(type, "", ""));
                 const Eigen::Affine3f world(
                     instance->getParentNode()->getCombinedTransformations());
-                EXPECT_THAT(Vector3f(world.linear().col(1)),
-                            IsNear(Vector3f::Unit(static_cast<int>(up)).eval()));
+                // Level from side to side, and looking down by 30 degrees.
+                const Vector3f upwards = Vector3f::Unit(static_cast<int>(up));
+                EXPECT_NEAR(world.linear().col(0).dot(upwards), 0, 1e-5);
+                EXPECT_NEAR(world.linear().col(1).dot(upwards), std::sqrt(3.0f) / 2, 1e-5);
+                EXPECT_NEAR(world.linear().col(2).dot(upwards), 0.5f, 1e-5);
                 EXPECT_NEAR(world.linear().determinant(), 1, 1e-4);
+                float outermost = 0;
                 for (int i = 0; i < 8; ++i) {
                     const Vector3f corner =
                         box.corner(static_cast<Eigen::AlignedBox3f::CornerType>(i));
-                    EXPECT_TRUE(sees(*instance->getCamera(), world.inverse() * corner)) << size;
+                    outermost = std::max(
+                        outermost, placeInView(*instance->getCamera(), world.inverse() * corner));
                 }
+                EXPECT_LT(outermost, 1) << size;
+                EXPECT_GT(outermost, 0.85f) << size;
                 EXPECT_EQ(root->getBVMax(), box.max());
             }
 }

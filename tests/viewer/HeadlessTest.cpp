@@ -92,6 +92,20 @@ TEST_F(Viewer, ShowsTheObjectsOfRealDocuments) {
     }
 }
 
+TEST_F(Viewer, ShowsAFlatPartWithoutACameraWholeAndFromSomewhatAbove) {
+    // A gasket 10 cm across and 2 mm thick, lying flat, as robot descriptions export their parts.
+    const Picture picture = screenshot({KESTRANE_SOURCE_DIR "/tests/viewer/gasket_link.dae"});
+    const auto isPart = [&](int x, int y) { return picture.at(x, y) != picture.at(0, 0); };
+    EXPECT_GT(shareOfPixels(picture, isPart), 0.04);
+
+    const auto isOnTheBorder = [&](int x, int y) {
+        return x == 0 || y == 0 || x == picture.width() - 1 || y == picture.height() - 1;
+    };
+    EXPECT_EQ(
+        shareOfPixels(picture, [&](int x, int y) { return isOnTheBorder(x, y) && isPart(x, y); }),
+        0);
+}
+
 TEST_F(Viewer, LooksForFilesBesideTheDocumentAndThenInTheDataFolders) {
     const std::string copy = folder.write("scene/copy.dae", contentsOf(sampleDocument)).string();
     boost::filesystem::create_directory(at("data"));

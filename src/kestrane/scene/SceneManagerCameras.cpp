@@ -18,31 +18,56 @@ namespace {
 
 constexpr float viewingYFov = 45.0f;
 
-/// How much more than the scene's bounding sphere a new camera shows.
+/// How much more than the scene's bounds a new camera shows.
 constexpr double viewingMargin = 1.1;
 
-/// The right, up and backward axes of a camera that looks at the front of a scene.
-Eigen::Matrix3d uprightAxes(UpAxis up) {
+/// How far above the front a new camera looks down from, in degrees. Straight from the front, a
+/// part that lies flat, as machine parts and floors do, shows only its edge.
+constexpr double viewingElevation = 30;
+
+/// The right, up and backward axes of a camera that looks at the front of a scene, somewhat from
+/// above.
+Eigen::Matrix3d frontAxes(UpAxis up) {
     Eigen::Matrix3d axes = Eigen::Matrix3d::Identity();
     if (up == UpAxis::X)
         axes << -Eigen::Vector3d::UnitY(), Eigen::Vector3d::UnitX(), Eigen::Vector3d::UnitZ();
     else if (up == UpAxis::Z)
         axes << Eigen::Vector3d::UnitX(), Eigen::Vector3d::UnitZ(), -Eigen::Vector3d::UnitY();
-    return axes;
+    return axes * Eigen::AngleAxisd(-viewingElevation * M_PI / 180, Eigen::Vector3d::UnitX());
 }
 
-/// Sets the optics of `camera` to show all of `box`, and returns the world matrix that it needs.
-Eigen::Matrix4d frame(Camera& camera, const Eigen::AlignedBox3d& box, UpAxis up) {
-    const double diagonal = box.diagonal().norm();
-    const double radius = viewingMargin * (diagonal > 0 ? diagonal / 2 : 1);
-    const double distance = radius / std::sin(viewingYFov / 2 * M_PI / 180);
+/// Sets the optics of `camera` to show all of `box` in a square picture, and returns the world
+/// matrix that it needs.
+Eigen::Matrix4d frame(Camera& camera, Eigen::AlignedBox3d box, UpAxis up) {
+    // A single point is shown as a box with a diagonal of 2 around it.
+    if (!(box.diagonal().norm() > 0)) {
+        const Eigen::Vector3d half = Eigen::Vector3d::Constant(1 / std::sqrt(3.0));
+        box = Eigen::AlignedBox3d(box.center() - half, box.center() + half);
+    }
+    const Eigen::Affine3d axes(frontAxes(up));
+    const double radius = box.diagonal().norm() / 2;
+    const double slope = std::tan(viewingYFov / 2 * M_PI / 180);
+
+    // The corners as the camera sees them from the centre: the distance at which each fits into
+    // the view, and the height that an orthographic view needs for it.
+    double distance = 0;
+    double halfHeight = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Eigen::Vector3d corner =
+            axes.inverse() *
+            (box.corner(static_cast<Eigen::AlignedBox3d::CornerType>(i)) - box.center());
+        const double reach = viewingMargin * corner.head<2>().cwiseAbs().maxCoeff();
+        distance = std::max(distance, corner.z() + reach / slope);
+        halfHeight = std::max(halfHeight, reach);
+    }
+    distance = std::max(distance, viewingMargin * radius);
 
     const bool perspective = camera.getCameraType() == Camera::Type::Perspective;
-    camera.setYFov(perspective ? viewingYFov : static_cast<float>(2 * radius));
+    camera.setYFov(perspective ? viewingYFov : static_cast<float>(2 * halfHeight));
     camera.setZNear(std::min(Camera::defaultZNear, static_cast<float>(radius / 10)));
     camera.setZFar(std::max(Camera::defaultZFar, static_cast<float>(2 * (distance + radius))));
 
-    Eigen::Affine3d world(uprightAxes(up));
+    Eigen::Affine3d world(axes);
     world.translation() = box.center() + distance * world.linear().col(2);
     return world.matrix();
 }
