@@ -3,6 +3,7 @@
 # Usage: install-packages.sh GROUP...
 set -euo pipefail
 list=$(dirname "$0")/packages.txt
+source "$(dirname "$0")/steps.sh"
 
 if ! command -v dpkg-query >/dev/null; then
     echo "This is not Debian: install the equivalents of scripts/packages.txt yourself." >&2
@@ -32,7 +33,11 @@ if ((EUID != 0)); then
     as_root=(sudo)
 fi
 
-echo "Installing ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -qq --yes --no-install-recommends "${missing[@]}"
+# What the package manager writes goes to the log of the script that runs this one, if it keeps
+# one.
+steps_log "$(dirname "$0")/../build/install-packages.log"
+echo "Packages to install: ${missing[*]}" >>"$KESTRANE_STEPS_LOG"
+step "Installing ${#missing[@]} packages" "${as_root[@]}" sh -c '
+    apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -qq --yes --no-install-recommends "$@"' \
+    sh "${missing[@]}"
