@@ -20,6 +20,9 @@ public:
                     .string()),
           start_(std::ifstream(file_, std::ios::ate).tellg()) {}
 
+    /// The file's full path.
+    const std::string& path() const { return file_; }
+
     std::string text() const {
         std::ifstream stream(file_);
         stream.seekg(start_);

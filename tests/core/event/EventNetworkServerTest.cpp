@@ -12,10 +12,9 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -208,18 +207,17 @@ private:
 };
 
 TEST_F(NetworkServer, ServesPeersAgainOnceTheDescriptorsThatRanOutAreFree) {
-    // Opened now, since there is no descriptor to open it with later.
-    std::ifstream logFile(logger::FileWriterFactory::getInstance()
-                              ->getFileWriter("EventNetwork.log")
-                              ->getLogsPath()
-                              .string(),
-                          std::ios::ate);
-    const std::streampos start = logFile.tellg();
+    // Opened now, since there is no descriptor to open it with later; and read without a stream,
+    // since a sanitizer's check of a stream's type needs descriptors of its own.
+    const std::string logPath = log.path();
+    const int logFile = ::open(logPath.c_str(), O_RDONLY);
+    ASSERT_GE(logFile, 0);
+    const off_t start = ::lseek(logFile, 0, SEEK_END);
     const auto logShows = [&](const std::string& message) {
         return test::eventually([&] {
-            logFile.clear();
-            logFile.seekg(start);
-            const std::string text{std::istreambuf_iterator<char>(logFile), {}};
+            std::string text(1 << 16, '\0');
+            const ssize_t count = ::pread(logFile, text.data(), text.size(), start);
+            text.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
             return text.find(message) != std::string::npos;
         });
     };
@@ -233,6 +231,7 @@ TEST_F(NetworkServer, ServesPeersAgainOnceTheDescriptorsThatRanOutAreFree) {
         ASSERT_TRUE(logShows("[ERROR] Network Server could not handle new connection."));
     }
 
+    ::close(logFile);
     introduce(*early, "early", "A");
     PlainSocket later = join("later", "A");
     manager.triggerEvent("A", "x");
