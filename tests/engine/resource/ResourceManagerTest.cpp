@@ -88,6 +88,21 @@ TEST_F(Resources, KeepOneTextureForEachFileThatTheyCanRead) {
         ElementsAre("DisplayMessageAt: [ERROR] Can not handle .tga type of image format., 10, 10"));
 }
 
+TEST_F(Resources, FindTexturesNamedWithBackslashes) {
+    boost::filesystem::create_directories(folder / "textures" / "rock");
+    save("textures/rock/granite.png", Picture(1, 1, red));
+    save("odd\\name.png", Picture(1, 1, green));
+    const auto texture = resources.loadResourceTexture("textures\\rock\\granite.png", "2D");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->path, folder / "textures/rock/granite.png");
+    EXPECT_EQ(resources.loadResourceTexture("textures/rock/granite.png", "2D"), texture);
+    const auto odd = resources.loadResourceTexture("odd\\name.png", "2D");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->path.filename().string(), "odd\\name.png");
+    EXPECT_FALSE(resources.loadResourceTexture("textures\\granite.png", "2D"));
+    finishLoading();
+}
+
 TEST_F(Resources, UploadOneTextureForEachUpdateInTheOrderOfTheirPaths) {
     save("a.png", Picture(1, 1, red));
     save("b.png", Picture(1, 1, green));

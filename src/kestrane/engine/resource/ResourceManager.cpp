@@ -83,11 +83,23 @@ void ResourceManager::setIOHandler(boost::shared_ptr<core::system::IOHandler> ha
     ioHandler = std::move(handler);
 }
 
+boost::filesystem::path ResourceManager::resolveTextureName(const std::string& name) const {
+    boost::filesystem::path file = ioHandler->getResourceFullPath(name);
+    // Effects written on Windows name their textures with backslashes, which are no separators
+    // here; a file whose name holds them is still found first.
+    if (!detail::fileExists(file) && name.find('\\') != std::string::npos) {
+        std::string forward = name;
+        std::replace(forward.begin(), forward.end(), '\\', '/');
+        file = ioHandler->getResourceFullPath(forward);
+    }
+    return file;
+}
+
 boost::shared_ptr<ResourceTexture> ResourceManager::loadResourceTexture(const std::string& name,
                                                                         const std::string& type) {
     if (!ioHandler)
         return {};
-    const boost::filesystem::path file = ioHandler->getResourceFullPath(name);
+    const boost::filesystem::path file = resolveTextureName(name);
     if (!detail::fileExists(file))
         return {};
     if (const auto cached = textures.find(file.string()); cached != textures.end())

@@ -74,6 +74,8 @@ protected:
     mutable std::mutex texturesLock;
 
 private:
+    /// The file that the I/O handler finds for `name`, whose backslashes may be separators.
+    boost::filesystem::path resolveTextureName(const std::string& name) const;
     boost::shared_ptr<IResourceTextureHandler> findHandler(const std::string& extension) const;
     boost::shared_ptr<ResourceTexture> firstWaitingTexture() const;
 
