@@ -213,6 +213,8 @@ const Case objectEffects[] = {
     {"leaf_cutout.cgfx", {0.4f, 1, 0.4f}, {}, Spot{8, 32, {0, 0, 0}}},
     {"profiles_and_states.cgfx", {1, 0.5f, 0.25f}},
     {"lamp_array.cgfx", {0.3f, 0.1f, 0}},
+    // saved on Windows: a byte-order mark, CR LF line ends and a comment in Latin-1
+    {"vertex_colour_crlf.cgfx", {1, 0.5f, 0.25f}},
     {"sas_lambert.cgfx", {0, 100 / 255.0f * 1.2f, 200 / 255.0f * 1.2f}},
 };
 
