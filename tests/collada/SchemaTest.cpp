@@ -6,26 +6,19 @@
 #include <array>
 #include <cstdio>
 #include <memory>
-#include <set>
 
 namespace kestrane::test {
 namespace {
 
 namespace fs = boost::filesystem;
 
-/// Documents whose ids or names the schema refuses, which a save keeps as they are.
-const std::set<std::string> invalidNames{"anims_with_full_rotations_between_keys.DAE",
-                                         "cube_tristrips.dae", "cube_xmlspecialchars.dae",
-                                         "workshop.dae"};
-
 /// The documents of other tools that we read, and our own, which hold every kind of object.
 std::vector<fs::path> givenDocuments() {
-    std::vector<fs::path> files{KESTRANE_SOURCE_DIR "/Data/sample.dae", splitFile};
+    std::vector<fs::path> files{KESTRANE_SOURCE_DIR "/Data/sample.dae", splitFile, workshopFile};
     for (const fs::path& file : fs::recursive_directory_iterator(KESTRANE_TEST_MODELS))
-        if ((file.extension() == ".dae" || file.extension() == ".DAE") &&
-            !invalidNames.count(file.filename().string()))
+        if (file.extension() == ".dae" || file.extension() == ".DAE")
             files.push_back(file);
-    std::sort(files.begin() + 2, files.end());
+    std::sort(files.begin() + 3, files.end());
     return files;
 }
 

@@ -78,7 +78,7 @@ TEST_F(Writer, WritesTheFormsThatOtherProgramsAndStoredDocumentsExpect) {
         {R"(<profile_COMMON><technique sid="__fxc_remove_profile_COMMON"><constant/></technique></profile_COMMON><extra type="import">)",
          R"(<technique profile="NVIDIA_FXCOMPOSER"><import url="fx/metal.cgfx" profile="cgfx"/>)",
          R"(<surface type="2D"><init_from>brick</init_from><format>R8G8B8</format><size>1024 768 1</size></surface>)",
-         R"(<convex_mesh convex_hull_of="tôle [1]"/>)",
+         R"(<convex_mesh convex_hull_of="tôle__1_"/>)",
          R"(source="#uv" set="0"/><input offset="2" semantic="TEXCOORD" source="#uv" set="1"/>)",
          R"(<perspective><yfov>40</yfov><znear>0.100000001</znear><zfar>1000</zfar></perspective>)",
          R"(<point><color>1 0 0</color><linear_attenuation>0.5</linear_attenuation></point>)",
@@ -198,10 +198,11 @@ TEST_F(Writer, SkipsAShapeWithoutAFormAndKeepsThoseAfterIt) {
 
 TEST_F(Writer, WritesOneWholeDocumentEachTime) {
     const Scene scene = load(workshopFile);
+    ASSERT_TRUE(save(scene, folder / "alone.dae", Format::BestSpeed));
     COLLADAWriter writer((folder / "a.dae").string(), Format::BestSpeed);
     ASSERT_TRUE(writer.saveScene(loadText(meshOf("<source/>")), 0));
     ASSERT_TRUE(writer.saveScene(scene, 0));
-    EXPECT_EQ(linesOf(*load(folder / "a.dae")), linesOf(*scene));
+    EXPECT_EQ(linesOf(*load(folder / "a.dae")), linesOf(*load(folder / "alone.dae")));
 }
 
 TEST_F(Writer, LeavesThePreviousFilesAsTheyWereWhenItFails) {

@@ -102,31 +102,35 @@ TEST_F(Xml, KeepsEveryBitOfAFloatArrayThatSpansManyBlocks) {
     EXPECT_EQ(std::memcmp(read.data(), floats.data(), floats.size() * sizeof(float)), 0);
 }
 
-TEST_F(Xml, KeepsAnyNameAndMendsThoseThatXmlCannotHold) {
-    const Scene scene = loadText("", "<node id='n'/>");
-    for (const auto& [name, expected] :
+TEST_F(Xml, KeepsAnyTextAndMendsWhatXmlCannotHold) {
+    // The file of an effect is a text that the schema does not check, and that is written as it is.
+    const Scene scene = newScene();
+    for (const auto& [file, expected] :
          {std::pair{" a\t<b>\n\"c\" &amp; &#38; 'ü' 😀 ", " a\t<b>\n\"c\" &amp; &#38; 'ü' 😀 "},
           {"caf\xE9", "café"},
           {"\x01\xC0\x80", "\uFFFDÀ\xC2\x80"}}) {
-        scene->getNodeByID("n")->setName(name);
+        scene->setEffectLibrary({boost::make_shared<scene::Effect>("e", file, "")});
         ASSERT_TRUE(save(scene, folder / "a.dae"));
-        EXPECT_EQ(load(folder / "a.dae")->getNodeByID("n")->getName(), expected);
+        EXPECT_EQ(load(folder / "a.dae")->getEffectLibrary().back()->getFilename(), expected);
     }
 }
 
 TEST_F(Xml, TakesFileNamesLiterally) {
     const Scene scene = load(workshopFile);
+    ASSERT_TRUE(save(scene, folder / "plain.dae", Format::BestSpeed));
     const boost::filesystem::path file = folder / "50%25 #1 [été]?.dae";
     ASSERT_TRUE(save(scene, file, Format::BestSpeed));
     EXPECT_TRUE(is_regular_file(file));
-    EXPECT_EQ(linesOf(*load(file)), linesOf(*scene));
+    EXPECT_EQ(linesOf(*load(file)), linesOf(*load(folder / "plain.dae")));
 }
 
 TEST_F(Xml, ServesReadersAndWritersOnSeveralThreadsAndLetsThemEndInAnyOrder) {
-    const std::vector<std::string> expected = linesOf(*load(workshopFile));
+    // A save gives the ids and names that the schema refuses others, which later saves keep.
+    ASSERT_TRUE(save(load(workshopFile), folder / "saved.dae"));
+    const std::vector<std::string> expected = linesOf(*load(folder / "saved.dae"));
     // The fixture's console is not for several threads.
     core::logger::Logger::setGlobalActive(false);
-    COLLADAReader survivor(workshopFile);
+    COLLADAReader survivor((folder / "saved.dae").string());
     std::vector<std::future<std::vector<std::string>>> results;
     for (int i = 0; i < 4; ++i)
         results.push_back(

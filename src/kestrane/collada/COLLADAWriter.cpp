@@ -67,7 +67,9 @@ bool COLLADAWriter::saveScene(boost::shared_ptr<scene::SceneManager> manager, un
 
     bool saved = false;
     try {
-        idsInUse_ = idsOf(*manager, names::writerIDPrefix);
+        // Ids that the schema refuses must not become ones that the document has already.
+        for (const std::string& id : idsOf(*manager))
+            document_->names().reserve(id);
         writeDocument(manager);
         saved = document_->save(files_->stage(fileName_)) && files_->commit();
     } catch (...) {
@@ -97,7 +99,6 @@ void COLLADAWriter::writeDocument(const Manager& manager) {
 
 void COLLADAWriter::startAfresh() {
     files_ = std::make_unique<io::FileReplacement>();
-    idsInUse_.clear();
     libraryPhysicsMaterials_.clear();
     document_->create();
 }
@@ -132,7 +133,8 @@ std::string COLLADAWriter::generateID() {
     std::string id;
     do
         id = names::writerIDPrefix + std::to_string(idCounter_++);
-    while (idsInUse_.count(id));
+    while (document_->names().isReserved(id));
+    document_->names().reserve(id);
     return id;
 }
 

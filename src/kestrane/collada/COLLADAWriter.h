@@ -129,7 +129,6 @@ private:
 
     // What belongs to the save that is under way.
     std::unique_ptr<io::FileReplacement> files_;
-    std::unordered_set<std::string> idsInUse_;
     std::unordered_set<const scene::PhysicsMaterial*> libraryPhysicsMaterials_;
 };
 

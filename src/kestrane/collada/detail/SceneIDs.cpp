@@ -9,8 +9,6 @@ namespace {
 
 class Collector {
 public:
-    explicit Collector(std::string_view prefix) : prefix_(prefix) {}
-
     std::unordered_set<std::string> collect(const scene::SceneManager& manager) {
         add(manager.getSceneID());
         addAll(manager.getImageLibrary());
@@ -32,10 +30,7 @@ public:
     }
 
 private:
-    void add(const std::string& id) {
-        if (id.compare(0, prefix_.size(), prefix_) == 0)
-            ids_.insert(id);
-    }
+    void add(const std::string& id) { ids_.insert(id); }
 
     template <typename Record>
     void addAll(const SharedList<Record>& records) {
@@ -102,14 +97,13 @@ private:
         addAll(materials);
     }
 
-    std::string_view prefix_;
     std::unordered_set<std::string> ids_;
 };
 
 } // namespace
 
-std::unordered_set<std::string> idsOf(const scene::SceneManager& manager, std::string_view prefix) {
-    return Collector(prefix).collect(manager);
+std::unordered_set<std::string> idsOf(const scene::SceneManager& manager) {
+    return Collector().collect(manager);
 }
 
 } // namespace kestrane::collada

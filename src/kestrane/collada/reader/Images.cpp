@@ -1,6 +1,7 @@
 #include <kestrane/collada/COLLADAReader.h>
 
 #include <kestrane/collada/detail/Elements.h>
+#include <kestrane/collada/io/detail/FileURI.h>
 
 namespace kestrane::collada {
 
@@ -12,8 +13,9 @@ SharedList<scene::Image> COLLADAReader::processLibraryImages(domLibrary_images* 
     auto images =
         readEach(elementsFrom(library, &domLibrary_images::getImage_array), [](domImage* image) {
             const std::string id = textOf(image->getId());
+            // Saves write the file as a URI; earlier ones, and other programs, often as a path.
             const std::string file =
-                image->getInit_from() ? io::contentOf(*image->getInit_from()) : "";
+                image->getInit_from() ? io::fileOfURI(io::contentOf(*image->getInit_from())) : "";
             return boost::make_shared<scene::Image>(id, file, id);
         });
     return withoutDuplicates(std::move(images), logger_, "image");

@@ -25,8 +25,8 @@ int compressionLevel(COLLADAWriter::FloatArrayFormat format) {
 
 void addNames(io::Document& document, const std::vector<std::string>& names, const std::string& id,
               daeElement* source) {
-    document.add(source, "Name_array", {{"id", id}, {"count", std::to_string(names.size())}})
-        ->setCharData(boost::join(names, " "));
+    document.addText(source, "Name_array", boost::join(names, " "),
+                     {{"id", id}, {"count", std::to_string(names.size())}});
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include <kestrane/collada/io/detail/Document.h>
 
 #include <kestrane/collada/detail/Names.h>
+#include <kestrane/collada/io/detail/FileURI.h>
 #include <kestrane/collada/io/detail/XmlPlugin.h>
 
 #include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace kestrane::collada::io {
 
@@ -25,6 +27,60 @@ int nestingOf(daeElement& element) {
          outer = outer->getParentElement())
         ++nesting;
     return nesting;
+}
+
+/// What a value holds, where the schema asks more of it than of a text.
+enum class Kind { Text, Name, Names, Reference, Target, File };
+
+Kind kindOfAttribute(std::string_view element, std::string_view attribute) {
+    // Each of these holds one kind of value on every element that the writer gives it, with the
+    // two exceptions below.
+    static const std::unordered_map<std::string_view, Kind> kinds{
+        {"id", Kind::Name},          {"sid", Kind::Name},
+        {"name", Kind::Name},        {"symbol", Kind::Name},
+        {"material", Kind::Name},    {"ref", Kind::Name},
+        {"body", Kind::Name},        {"constraint", Kind::Name},
+        {"rigid_body", Kind::Name},  {"convex_hull_of", Kind::Name},
+        {"layer", Kind::Names},      {"url", Kind::Reference},
+        {"source", Kind::Reference}, {"camera_node", Kind::Reference},
+        {"target", Kind::Reference}};
+    if (element == "import")
+        return Kind::Text; // the effect's file, which the schema does not check
+    if (element == "channel" && attribute == "target")
+        return Kind::Target;
+    const auto found = kinds.find(attribute);
+    return found == kinds.end() ? Kind::Text : found->second;
+}
+
+Kind kindOfContent(std::string_view parent, std::string_view element) {
+    if (element == "init_from")
+        return parent == "image" ? Kind::File : Kind::Name;
+    if (element == "source" || element == "layer")
+        return Kind::Name;
+    if (element == "skeleton")
+        return Kind::Reference;
+    if (element == "Name_array" || element == "IDREF_array")
+        return Kind::Names;
+    return Kind::Text;
+}
+
+/// The value as the schema takes it.
+std::string written(NameMapping& names, Kind kind, const std::string& value) {
+    switch (kind) {
+    case Kind::Name:
+        return names.name(value);
+    case Kind::Names:
+        return names.names(value);
+    case Kind::Reference:
+        return names.reference(value);
+    case Kind::Target:
+        return names.target(value);
+    case Kind::File:
+        return uriOfFile(value);
+    case Kind::Text:
+        break;
+    }
+    return value;
 }
 
 bool isRequired(daeElement& element, const char* attribute) {
@@ -76,6 +132,7 @@ void Document::clear() {
     root_ = nullptr;
     dae_->clear();
     generatedIDs_.clear();
+    names_.clear();
     for (AtomicType* type : types_)
         type->forget();
 }
@@ -90,14 +147,16 @@ daeElement* Document::add(daeElement* parent, std::string_view name, Attributes 
     // The schema takes an empty text for few attributes, and leaving one out means the same.
     for (const auto& [attribute, value] : attributes)
         if (!value.empty() || isRequired(*child, attribute))
-            child->setAttribute(attribute, value.c_str());
+            child->setAttribute(attribute,
+                                written(names_, kindOfAttribute(name, attribute), value).c_str());
     return child;
 }
 
-daeElement* Document::addText(daeElement* parent, std::string_view name, const std::string& text) {
-    daeElement* child = add(parent, name);
+daeElement* Document::addText(daeElement* parent, std::string_view name, const std::string& text,
+                              Attributes attributes) {
+    daeElement* child = add(parent, name, attributes);
     if (child && AtomicType::of(child->getCharDataObject()))
-        child->setCharData(text);
+        child->setCharData(written(names_, kindOfContent(nameOf(*parent), name), text));
     return child;
 }
 

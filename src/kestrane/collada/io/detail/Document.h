@@ -2,6 +2,7 @@
 
 #include <kestrane/collada/io/detail/AtomicTypes.h>
 #include <kestrane/collada/io/detail/ContentModel.h>
+#include <kestrane/collada/io/detail/NameMapping.h>
 
 #include <boost/filesystem/path.hpp>
 
@@ -54,10 +55,14 @@ public:
 
     /// A new last child of `parent`, or null when the schema has no place for it. Optional
     /// attributes with an empty value are left out. Throws std::length_error beyond maxNesting.
+    ///
+    /// Ids, sids, names and references to them are written as names() gives them, and a file that
+    /// an image names as a URI.
     daeElement* add(daeElement* parent, std::string_view name, Attributes attributes = {});
 
     /// The same, with `text` as its content.
-    daeElement* addText(daeElement* parent, std::string_view name, const std::string& text);
+    daeElement* addText(daeElement* parent, std::string_view name, const std::string& text,
+                        Attributes attributes = {});
 
     /// The same for an element that holds one floating-point number or a list of them.
     daeElement* addNumbers(daeElement* parent, std::string_view name,
@@ -69,6 +74,9 @@ public:
 
     ContentModel& contentModel() { return contentModel_; }
 
+    /// The names of the document that is being written. create() starts them afresh.
+    NameMapping& names() { return names_; }
+
 private:
     friend class XmlPlugin;
 
@@ -76,6 +84,7 @@ private:
     std::unique_ptr<DAE> dae_;
     std::vector<AtomicType*> types_;
     ContentModel contentModel_;
+    NameMapping names_;
     std::unordered_set<std::string> generatedIDs_;
     domCOLLADA* root_ = nullptr;
 };
