@@ -25,6 +25,12 @@ inline constexpr char workshopFile[] = KESTRANE_SOURCE_DIR "/tests/collada/works
 /// A document that has a library for each of its objects, as some exporters write them.
 inline constexpr char splitFile[] = KESTRANE_SOURCE_DIR "/tests/collada/split.dae";
 
+/// A document whose ids, sids and names the schema refuses.
+inline constexpr char misnamedFile[] = KESTRANE_SOURCE_DIR "/tests/collada/misnamed.dae";
+
+/// A document whose skins and constraint lack parts that the schema demands.
+inline constexpr char incompleteFile[] = KESTRANE_SOURCE_DIR "/tests/collada/incomplete.dae";
+
 /// Loads and saves documents in a folder of their own, and listens to the console.
 class DocumentTest : public testing::Test {
 protected:

@@ -117,6 +117,23 @@ TEST_F(Reader, ReplacesWhatAnEarlierLoadLeftInTheScene) {
     EXPECT_EQ(scene->getCameraInstanceCount(), 2u);
 }
 
+TEST_F(Reader, ReadsTheFileOfAnImageFromAUriOrFromAPath) {
+    for (const auto& [given, file] :
+         {std::pair{"textures/brique%20%5B%C3%A9%5D%20100%25.png", "textures/brique [é] 100%.png"},
+          {"file:///C:/maps/wall%2001.png", "file:///C:/maps/wall 01.png"},
+          {"sky.png%3Fa&amp;b", "sky.png?a&b"},
+          // Earlier saves, and other programs, write paths.
+          {"textures\\brique [é] 100%.png", "textures\\brique [é] 100%.png"},
+          {"maps/100%.png", "maps/100%.png"},
+          {"maps/a%2.png", "maps/a%2.png"},
+          {"sky.png?a&amp;b", "sky.png?a&b"}}) {
+        SCOPED_TRACE(given);
+        const Scene scene = loadText(std::string("<library_images><image id='i'><init_from>") +
+                                     given + "</init_from></image></library_images>");
+        EXPECT_EQ(scene->getImageByID("i")->getFilename(), file);
+    }
+}
+
 TEST_F(Reader, ReadsImagesEffectsAndMaterials) {
     EXPECT_THAT(
         workshop({"image", "effect", "material", "parameter"}),

@@ -22,7 +22,7 @@ std::vector<fs::path> documents() {
         if (boost::iequals(file.extension().string(), ".dae") || file.filename() == "AsXML.xml")
             files.push_back(file);
     std::sort(files.begin(), files.end());
-    files.insert(files.end(), {workshopFile, splitFile});
+    files.insert(files.end(), {workshopFile, splitFile, misnamedFile});
     return files;
 }
 

@@ -79,6 +79,8 @@ TEST_F(Writer, WritesTheFormsThatOtherProgramsAndStoredDocumentsExpect) {
          R"(<technique profile="NVIDIA_FXCOMPOSER"><import url="fx/metal.cgfx" profile="cgfx"/>)",
          R"(<surface type="2D"><init_from>brick</init_from><format>R8G8B8</format><size>1024 768 1</size></surface>)",
          R"(<convex_mesh convex_hull_of="tôle__1_"/>)",
+         R"(<init_from>textures/brique%20%5B%C3%A9%5D%20100%25.png</init_from>)",
+         R"(<init_from>sky.png%3Fa&#38;b</init_from>)",
          R"(source="#uv" set="0"/><input offset="2" semantic="TEXCOORD" source="#uv" set="1"/>)",
          R"(<perspective><yfov>40</yfov><znear>0.100000001</znear><zfar>1000</zfar></perspective>)",
          R"(<point><color>1 0 0</color><linear_attenuation>0.5</linear_attenuation></point>)",
@@ -194,6 +196,36 @@ TEST_F(Writer, SkipsAShapeWithoutAFormAndKeepsThoseAfterIt) {
     ASSERT_TRUE(save(scene, folder / "a.dae"));
     EXPECT_THAT(takeLog(), HasSubstr("[ERROR] Found Physics Shape with no shape."));
     EXPECT_EQ(linesAbout(load(folder / "a.dae"), {"shape"}), expected);
+}
+
+TEST_F(Writer, CompletesSkinsAndConstraintsAsTheSchemaDemandsWithoutLosingWhatTheyHold) {
+    const Scene scene = load(incompleteFile);
+    const std::vector<std::string> subjects{"skin", "attachment"};
+    EXPECT_THAT(linesAbout(scene, subjects),
+                ElementsAre("skin [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1] no-poses-joints - "
+                            "no-poses-joints no-poses-weights [1 2 1] [0 0 0 1 1 1 1 0]",
+                            "skin [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1] - - - - [] []",
+                            "attachment b [1 2 3] [0 0 0]"));
+
+    // An input that a skin lacks names an empty source, and a skin has three sources.
+    EXPECT_THAT(
+        savedText(scene),
+        AllOf(
+            HasSubstr(R"(<joints><input semantic="JOINT" source="#no-poses-joints"/>)"
+                      R"(<input semantic="INV_BIND_MATRIX" source="#KRIW3"/></joints>)"),
+            HasSubstr(R"(<source id="KRIW3"><float_array id="KRIW4" count="0"/>)"
+                      R"(<technique_common><accessor count="0" source="#KRIW4" stride="16">)"
+                      R"(<param name="TRANSFORM" type="float4x4"/></accessor>)"),
+            HasSubstr(R"(<joints><input semantic="JOINT" source="#KRIW5"/>)"
+                      R"(<input semantic="INV_BIND_MATRIX" source="#KRIW7"/></joints>)"
+                      R"(<vertex_weights count="0"><input offset="0" semantic="JOINT" )"
+                      R"(source="#KRIW5"/><input offset="1" semantic="WEIGHT" source="#KRIW9"/>)"),
+            HasSubstr(R"(<attachment/>)")));
+    EXPECT_THAT(linesAbout(load(folder / "saved.dae"), subjects),
+                ElementsAre("skin [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1] no-poses-joints KRIW3 "
+                            "no-poses-joints no-poses-weights [1 2 1] [0 0 0 1 1 1 1 0]",
+                            "skin [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1] KRIW5 KRIW7 KRIW5 KRIW9 [] []",
+                            "attachment b [1 2 3] [0 0 0]", "attachment - [0 0 0] [0 0 0]"));
 }
 
 TEST_F(Writer, WritesOneWholeDocumentEachTime) {

@@ -112,6 +112,9 @@ private:
     void writeStreams(const SharedList<scene::Stream>& streams, daeElement* parent);
     void writeFloatArray(const std::vector<float>& floats, const std::string& id,
                          daeElement* source);
+    /// A `<source>` without values, of one parameter, for an input that the schema demands. Its id.
+    std::string writeEmptySource(daeElement* parent, const char* parameter, const char* type,
+                                 int stride);
 
     void writePrimitive(const scene::IMeshPrimitive& primitive, const std::string& verticesID,
                         daeElement* parent);

@@ -37,10 +37,13 @@ void addForm(io::Document& document, const scene::IPhysicsShape& form, daeElemen
     }
 }
 
+/// The schema demands both attachments: one that the constraint lacks is written empty.
 void addAttachment(io::Document& document, const char* name,
                    const Shared<scene::PhysicsAttachment>& attachment, daeElement* constraint) {
-    if (!attachment)
+    if (!attachment) {
+        document.add(constraint, name);
         return;
+    }
     daeElement* element =
         document.add(constraint, name, {{"rigid_body", idOf(attachment->getAttachment())}});
     document.addNumbers(element, "translate", numbersOf(attachment->getTranslate().vector()));
