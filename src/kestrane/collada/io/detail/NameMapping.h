@@ -19,18 +19,19 @@ std::string toNCName(std::string_view text);
 /// Gives the ids, sids and names of one document, and the references to them, texts that the
 /// schema takes: valid ones as they are, and each other one the same valid text wherever it stands.
 ///
-/// Two different texts never become one: a text that has to change becomes one that no reserved id
-/// is and no other text became. Owned by the document that it is written into.
+/// A text that has to change becomes one that is not reserved and that no other text became, so
+/// that, with the ids of the document reserved, no two ids become one. Owned by the document that
+/// it is written into.
 class NameMapping {
 public:
-    /// Keeps texts from becoming `id`.
+    /// Keeps the texts that have to change from becoming `id`.
     void reserve(const std::string& id) { reserved_.insert(id); }
     bool isReserved(const std::string& id) const { return reserved_.count(id) > 0; }
 
     /// Forgets every text, and every reserved id.
     void clear();
 
-    /// An id, a sid or a name.
+    /// An id, a sid or a name. An empty one stays empty.
     std::string name(std::string_view text);
 
     /// A reference within the document, "#" and an id; any other text as it is.
