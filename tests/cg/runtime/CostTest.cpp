@@ -38,7 +38,8 @@ TEST_F(Costs, DrawingAllocatesNothingOnceWarm) {
                    MaterialDiffuse = tint; LightPosition[1] = tint; ModelViewMatrix = place;
                    VertexProgram = compile vp40 vertex(); GeometryProgram = compile gp4gp corners();
                    FragmentProgram = compile fp40 fragment(); }
-            pass { BlendEnable = true; BlendFunc = int2(Zero, One); }
+            pass { BlendEnable = true; BlendFunc = int2(Zero, One);
+                   Texture2D[0] = <image>; Texture[1] = <map>; }
         })");
     const CGtechnique technique = cgGetFirstTechnique(effect);
     const CGparameter lights =

@@ -53,6 +53,9 @@ TEST_F(Passes, SetTheirStatesAndPutThemBack) {
              {"LineWidth = 1.5 * 2;", GL_LINE_WIDTH, 3},
              {"ShadeModel = Flat;", GL_SHADE_MODEL, GL_FLAT},
              {"FogMode = Exp2;", GL_FOG_MODE, GL_EXP2},
+             {"FogTableMode = Exp;", GL_FOG_MODE, GL_EXP},
+             {"FogMode = Exp2; FogVertexMode = None;", GL_FOG_MODE, GL_EXP2},
+             {"FogVertexMode = Linear; FogTableMode = None;", GL_FOG_MODE, GL_LINEAR},
              {"LightEnable[2] = true;", GL_LIGHT2, 1},
              {"Texture2DEnable[0] = true; Texture2DEnable[1] = false;", GL_TEXTURE_2D, 1},
              {"CullMode = Back;", GL_CULL_FACE_MODE, GL_BACK},
@@ -299,15 +302,97 @@ TEST_F(Passes, CullTheFaceThatCullModeNames) {
 TEST_F(Passes, FailOnlyTheirOwnTechnique) {
     for (const std::string fault :
          {"Sparkle = true;", "DepthFunc = 3;", "DepthFunc = Wireframe;", "LightEnable[8] = true;",
-          "PolygonOffset = float3(1, 2, 3);", "FragmentProgram = compile arbfp1 missing();"}) {
+          "PolygonOffset = float3(1, 2, 3);", "FragmentProgram = compile arbfp1 missing();",
+          "Texture2D[0] = 1;", "Texture2D[8] = <s>;", "Texture[0] = <f>;"}) {
         SCOPED_TRACE(fault);
-        const CGtechnique bad = cgGetFirstTechnique(
-            compile("technique Bad { pass {\n" + fault + "} } technique Good { pass {} }"));
+        const CGtechnique bad =
+            cgGetFirstTechnique(compile("sampler2D s; float f;\ntechnique Bad { pass {\n" + fault +
+                                        "} } technique Good { pass {} }"));
         EXPECT_FALSE(cgValidateTechnique(bad));
         EXPECT_EQ(cgGetError(), CG_INVALID_TECHNIQUE_ERROR);
-        EXPECT_THAT(listing(), HasSubstr("effect(2)"));
+        EXPECT_THAT(listing(), HasSubstr("effect(3)"));
         EXPECT_TRUE(cgValidateTechnique(cgGetNextTechnique(bad)));
     }
+}
+
+GLuint makeTexture(GLenum target, std::array<GLubyte, 3> colour) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(target, texture);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    const GLenum images = target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X : target;
+    for (GLenum image = images; image < images + (target == GL_TEXTURE_CUBE_MAP ? 6 : 1); ++image)
+        glTexImage2D(image, 0, GL_RGB8, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, colour.data());
+    glBindTexture(target, 0);
+    return texture;
+}
+
+TEST_F(Passes, BindTheTexturesOfTheFixedFunctionUnits) {
+    // Drawn without programs: the unit replaces the quad's white with its texture's colour.
+    struct Case {
+        const char* states;
+        int unit;
+        GLenum target;
+    };
+    const GLuint green = makeTexture(GL_TEXTURE_2D, {0, 255, 0});
+    const GLuint red = makeTexture(GL_TEXTURE_2D, {255, 0, 0});
+    const GLuint greenCube = makeTexture(GL_TEXTURE_CUBE_MAP, {0, 255, 0});
+    const GLuint previous = makeTexture(GL_TEXTURE_2D, {0, 0, 255});
+    for (const Case& c : std::initializer_list<Case>{
+             {"Texture2DEnable[0] = true; Texture2D[0] = <diffuseSampler>;", 0, GL_TEXTURE_2D},
+             {"Texture2DEnable[0] = true; Texture2D[0] = (diffuseSampler);", 0, GL_TEXTURE_2D},
+             {"Texture2DEnable[2] = true; Texture2D[2] = <diffuseSampler>;", 2, GL_TEXTURE_2D},
+             {"Texture2DEnable[1] = true; Texture[1] = <diffuseMap>;", 1, GL_TEXTURE_2D},
+             {"TextureCubeMapEnable[0] = true; Texture[0] = <environment>;", 0,
+              GL_TEXTURE_CUBE_MAP},
+             {"TextureCubeMapEnable[3] = true; TextureCubeMap[3] = <environment>;", 3,
+              GL_TEXTURE_CUBE_MAP},
+         }) {
+        SCOPED_TRACE(c.states);
+        const GLenum binding =
+            c.target == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_CUBE_MAP;
+        const CGeffect effect =
+            compile("texture diffuseMap;\n"
+                    "sampler2D diffuseSampler = sampler_state { Texture = <diffuseMap>; };\n"
+                    "samplerCUBE environment;\n"
+                    "technique { pass { " +
+                    std::string(c.states) + " TextureEnvMode[" + std::to_string(c.unit) +
+                    "] = Replace; } }");
+        cgGLSetTextureParameter(parameter(effect, "diffuseSampler"), green);
+        cgGLSetTextureParameter(parameter(effect, "environment"), greenCube);
+        glActiveTexture(GL_TEXTURE0 + c.unit);
+        glBindTexture(c.target, c.target == GL_TEXTURE_2D ? previous : 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        const CGpass pass = firstPass(effect);
+        cgSetPassState(pass);
+        EXPECT_EQ(stateOf(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+        EXPECT_THAT(drawQuad(), IsColour(0, 1, 0)) << listing();
+        // The pass follows a texture that is set while it is active.
+        if (c.target == GL_TEXTURE_2D) {
+            cgGLSetTextureParameter(parameter(effect, "diffuseSampler"), red);
+            EXPECT_THAT(drawQuad(), IsColour(1, 0, 0));
+        }
+        cgResetPassState(pass);
+
+        EXPECT_EQ(stateOf(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+        glActiveTexture(GL_TEXTURE0 + c.unit);
+        EXPECT_EQ(stateOf(binding), c.target == GL_TEXTURE_2D ? previous : 0);
+        EXPECT_FALSE(glIsEnabled(c.target));
+        glActiveTexture(GL_TEXTURE0);
+        cgDestroyEffect(effect);
+    }
+
+    // With no texture set, the unit keeps what the caller bound there.
+    const CGpass pass = firstPass(compile(
+        "sampler2D s; technique { pass { Texture2DEnable[0] = true; Texture2D[0] = <s>; } }"));
+    glBindTexture(GL_TEXTURE_2D, previous);
+    cgSetPassState(pass);
+    EXPECT_THAT(drawQuad(), IsColour(0, 0, 1));
+    cgResetPassState(pass);
+    for (const GLuint texture : {green, red, greenCube, previous})
+        glDeleteTextures(1, &texture);
 }
 
 TEST_F(Passes, BuildOnEachOtherUntilTheLastIsReset) {

@@ -37,6 +37,9 @@ void PassStack::end(const Effect& effect) {
 }
 
 void PassStack::updateTextures() {
+    // States such as Texture2D[0] follow the textures of their samplers.
+    if (!frames_.empty() && frames_.back().pass->updateSettings())
+        applySettings(frames_.back());
     if (Program* program = programInUse())
         program->use();
 }

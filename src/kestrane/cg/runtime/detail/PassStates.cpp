@@ -396,8 +396,19 @@ Table fogStates() {
         if (GLEW_NV_fog_distance)
             setDistance(v, index, settings);
     };
+    // Direct3D fogs either by vertex or by pixel, GL as it sees fit, so both name GL's one mode.
+    // None leaves it as it is: the other of the two may name one, and FogEnable says whether
+    // there is fog at all.
+    const Enumerants direct3DModes{
+        {"None", GL_NONE}, {"Linear", GL_LINEAR}, {"Exp", GL_EXP}, {"Exp2", GL_EXP2}};
+    const auto direct3DMode = [setMode = setsFog<GL_FOG_MODE>()](const Values& v, int index,
+                                                                 Settings& settings) {
+        if (v[0] != GL_NONE)
+            setMode(v, index, settings);
+    };
     return {
         {{{"FogMode"}, {modes}}, setsFog<GL_FOG_MODE>()},
+        {{{"FogTableMode", "FogVertexMode"}, {direct3DModes}}, direct3DMode},
         {{{"FogDensity"}, {number}}, setsFog<GL_FOG_DENSITY>()},
         {{{"FogStart"}, {number}}, setsFog<GL_FOG_START>()},
         {{{"FogEnd"}, {number}}, setsFog<GL_FOG_END>()},
@@ -411,7 +422,7 @@ Table listPassStates() {
     Table table;
     for (const Table& part : {capabilities(), depthStates(), blendStates(), colourStates(),
                               polygonStates(), pointAndLineStates(), stencilStates(), fogStates(),
-                              fixedFunctionStates(), programParameterStates()})
+                              fixedFunctionStates(), programParameterStates(), textureStates()})
         table.insert(table.end(), part.begin(), part.end());
     return table;
 }

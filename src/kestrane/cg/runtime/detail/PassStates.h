@@ -10,6 +10,10 @@ struct PassState {
 
     StateSyntax syntax;
     Translation translate;
+
+    /// For a state such as Texture2D[0], whose value names a sampler or a texture: it is
+    /// translated from the values of a TextureSource, not from numbers.
+    bool takesTexture = false;
 };
 
 /// In any letter case; null if there is no such state.

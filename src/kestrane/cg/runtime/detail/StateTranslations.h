@@ -130,6 +130,7 @@ inline PassState optionalCapability(Names names, GLenum capability, bool (*suppo
 
 Table fixedFunctionStates();
 Table programParameterStates();
+Table textureStates();
 
 } // namespace translations
 

@@ -22,6 +22,20 @@ const StateSyntax& indexSyntax() {
     return syntax;
 }
 
+/// The value of a state such as Texture2D[0] is a sampler or a texture parameter.
+std::string textureFault(const language::StateAssignment& assignment, const StateSyntax& syntax,
+                         const TextureSource& source) {
+    if (!assignment.error.empty())
+        return assignment.error;
+    const int index = assignment.index.value_or(0);
+    const char* const fault = index < 0 || index >= syntax.indexCount ? "has no such index"
+                              : !source.isUsable() ? "takes a sampler or a texture"
+                                                   : nullptr;
+    return fault ? assignment.place + " : error: the state \"" + assignment.name + "\" " + fault +
+                       '\n'
+                 : "";
+}
+
 } // namespace
 
 Pass::Pass(Technique& technique, const language::Pass& source)
@@ -33,8 +47,14 @@ std::string Pass::build(const Pass* previous) {
     for (const language::StateAssignment& assignment : source.states) {
         const bool known = technique.effect.context.knowsStates;
         const PassState* state = known ? findPassState(assignment.name) : nullptr;
-        error += findFault(assignment, state ? &state->syntax : nullptr);
         states_.push_back(state);
+        textures_.emplace_back();
+        if (state && state->takesTexture) {
+            error += textureFault(assignment, state->syntax,
+                                  textures_.back().emplace(technique.effect, assignment));
+            continue;
+        }
+        error += findFault(assignment, state ? &state->syntax : nullptr);
         dependencies_.insert(dependencies_.end(), assignment.dependencies.begin(),
                              assignment.dependencies.end());
     }
@@ -105,9 +125,12 @@ std::size_t Pass::chosenCombination() const {
 }
 
 bool Pass::updateSettings() {
-    const bool changed = std::any_of(dependencies_.begin(), dependencies_.end(), [&](int index) {
+    bool changed = std::any_of(dependencies_.begin(), dependencies_.end(), [&](int index) {
         return technique.effect.parameter(index).version() > settingsVersion_;
     });
+    // Setting a sampler's texture leaves its version as it is.
+    for (std::optional<TextureSource>& texture : textures_)
+        changed = (texture && texture->changed()) || changed;
     if (changed)
         translateStates();
     return changed;
@@ -148,7 +171,9 @@ void Pass::translateStates() {
         settings_.add(patchSize, {double(program_->patchVertices())});
     for (std::size_t i = 0; i < states_.size(); ++i) {
         const language::StateAssignment& assignment = source.states[i];
-        if (const auto values = technique.effect.valuesOf(assignment, states_[i]->syntax))
+        if (textures_[i])
+            states_[i]->translate(textures_[i]->values(), assignment.index.value_or(0), settings_);
+        else if (const auto values = technique.effect.valuesOf(assignment, states_[i]->syntax))
             states_[i]->translate(*values, assignment.index.value_or(0), settings_);
     }
 }

@@ -3,6 +3,7 @@
 #include <kestrane/cg/runtime/detail/Annotation.h>
 #include <kestrane/cg/runtime/detail/PassStates.h>
 #include <kestrane/cg/runtime/detail/Program.h>
+#include <kestrane/cg/runtime/detail/TextureStates.h>
 
 namespace kestrane::cg::runtime {
 
@@ -37,7 +38,8 @@ private:
     void inheritPrograms(const Pass& previous);
     void translateStates();
 
-    std::vector<const PassState*> states_; ///< One for each of the source's.
+    std::vector<const PassState*> states_;               ///< One for each of the source's.
+    std::vector<std::optional<TextureSource>> textures_; ///< For those that take a texture.
     std::vector<int> dependencies_;
     Version settingsVersion_ = 0;
     Settings settings_;
