@@ -128,6 +128,11 @@ KESTRANE_CG_API CGpass cgGetNamedPass(CGtechnique technique, const char* name);
 /// Null if the pass has no program for that stage.
 KESTRANE_CG_API CGprogram cgGetPassProgram(CGpass pass, CGdomain domain);
 
+/// Whether drawing in the pass reads GL's model-view matrix: its vertices go through the fixed
+/// function, or through a program that reads that matrix or one made from it. True also for a
+/// pass whose technique does not validate. Builds the technique's programs, once.
+KESTRANE_CG_API CGbool cgGLIsPassUsingModelView(CGpass pass);
+
 /// Applies the programs, states and textures of a pass. Further passes of its technique may follow
 /// without a reset, and other techniques may be set and reset inside it.
 KESTRANE_CG_API void cgSetPassState(CGpass pass);

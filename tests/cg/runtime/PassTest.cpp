@@ -484,6 +484,54 @@ TEST_F(Passes, FollowValuesWhileActiveAndAroundAnInnerTechnique) {
     EXPECT_EQ(stateOf(GL_POINT_SIZE), 1);
 }
 
+TEST_F(Passes, TakeValuesSetWhileTheCallerHasAProgramOfItsOwnInUse) {
+    const CGeffect effect = compileColour("float4 colour = {1, 0, 0, 1};", "colour");
+    const CGpass pass = firstPass(effect);
+    cgSetPassState(pass);
+    EXPECT_THAT(drawQuad(), IsColour(1, 0, 0));
+    GLint own = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &own);
+
+    // As the picking does inside a pass: the fixed function for a while, then the pass's again.
+    glUseProgram(0);
+    cgSetParameter4f(parameter(effect, "colour"), 0, 1, 0, 1);
+    glUseProgram(own);
+    EXPECT_THAT(drawQuad(), IsColour(0, 1, 0));
+    cgResetPassState(pass);
+}
+
+TEST_F(Passes, TellWhetherTheyReadTheModelViewMatrix) {
+    const std::string plain = "float4x4 wvp; float4 move(float4 p : POSITION, uniform float4x4 m) "
+                              ": POSITION { return mul(m, p); }\n";
+    const std::string state = "float4 move(float4 p : POSITION) : POSITION "
+                              "{ return mul(glstate.matrix.mvp, p); }\n";
+    const std::string paint = "float4 paint() : COLOR { return 1; }\n";
+    const auto pass = [](const std::string& programs) {
+        return "technique { pass { " + programs + " } }";
+    };
+    struct Case {
+        std::string source;
+        bool usesModelView;
+    };
+    for (const Case& c : {
+             Case{pass("DepthTestEnable = true;"), true},
+             Case{paint + pass("FragmentProgram = compile arbfp1 paint();"), true},
+             Case{state + paint +
+                      pass("VertexProgram = compile arbvp1 move(); "
+                           "FragmentProgram = compile arbfp1 paint();"),
+                  true},
+             Case{plain + paint +
+                      pass("VertexProgram = compile arbvp1 move(wvp); "
+                           "FragmentProgram = compile arbfp1 paint();"),
+                  false},
+         }) {
+        SCOPED_TRACE(c.source);
+        const CGeffect effect = compile(c.source);
+        EXPECT_EQ(cgGLIsPassUsingModelView(firstPass(effect)),
+                  c.usesModelView ? CG_TRUE : CG_FALSE);
+    }
+}
+
 TEST_F(Passes, SubdivideAPatch) {
     // The corners stay on the bottom edge; only a point that tessellation adds rises above it.
     const CGeffect effect = compile(R"(

@@ -89,6 +89,36 @@ TEST_F(Rendering, NeighbouringDrawsShareOnlyWhatTheyHaveInCommonAndLeaveNothingB
     }
 }
 
+TEST_F(Rendering, NodesStandWhereTheyAreWhicheverMatricesTheirPassesRead) {
+    const std::string blue = "float4 paint() : COLOR { return float4(0, 0, 1, 1); }\n";
+    const std::string green = R"(
+        float4 move(float4 p : POSITION) : POSITION { return mul(glstate.matrix.mvp, p); }
+        float4 paint() : COLOR { return float4(0, 1, 0, 1); }
+        technique { pass {
+            VertexProgram = compile arbvp1 move();
+            FragmentProgram = compile arbfp1 paint();
+        } })";
+    // Drawn from the last to the first: two that take their matrices from the renderer, then one
+    // whose vertices go through the fixed function and one whose program reads GL's matrices.
+    root->addNode(makeShape("state", makeQuad("state"), addEffect("state", green), {2, 0, 0}));
+    root->addNode(makeShape("fixed", makeQuad("fixed"),
+                            addEffect("fixed", blue + "technique { pass { FragmentProgram = "
+                                                      "compile arbfp1 paint(); } }"),
+                            {0, 0, 0}));
+    addSquare("red", "1 0 0 1", {-2, 0, 0});
+    addSquare("white", "1 1 1 1", {0, 2, 0});
+    show();
+
+    EXPECT_THAT(colourAt(2, 0), IsColour(0, 1, 0));
+    EXPECT_THAT(colourAt(0, 0), IsColour(0, 0, 1));
+    EXPECT_THAT(colourAt(-2, 0), IsColour(1, 0, 0));
+    EXPECT_THAT(colourAt(0, 2), IsGrey(1));
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    EXPECT_TRUE(
+        Eigen::Map<Matrix4f>(modelView).isApprox(viewport->getCamera()->getViewMatrix().matrix()));
+}
+
 TEST_F(Rendering, CullsWhatIsOutOfViewUnlessItIsSkinned) {
     addSquare("edge", "1 1 1 1", {4.5f, 0, 0});
     addSquare("beyond", "1 1 1 1", {50, 0, 0});

@@ -135,6 +135,11 @@ CGprogram cgGetPassProgram(CGpass handle, CGdomain domain) {
     return reinterpret_cast<CGprogram>(const_cast<language::Program*>(program));
 }
 
+CGbool cgGLIsPassUsingModelView(CGpass handle) {
+    Pass* pass = Pass::from(handle);
+    return !pass || !pass->technique.validate() || pass->usesModelView();
+}
+
 void cgSetPassState(CGpass handle) {
     Pass* pass = Pass::from(handle);
     if (pass && pass->technique.validate())

@@ -300,6 +300,16 @@ void FXManager::shade(int primitive, const boost::shared_ptr<scenegraph::IRender
     draw(only);
 }
 
+bool FXManager::shadingUsesModelView() const {
+    const CGtechnique technique =
+        currentMaterial_ ? currentTechnique(currentMaterial_->getTechnique()) : nullptr;
+    for (CGpass pass = technique ? cgGetFirstPass(technique) : nullptr; pass;
+         pass = cgGetNextPass(pass))
+        if (cgGLIsPassUsingModelView(pass))
+            return true;
+    return false;
+}
+
 void FXManager::keepPasses(bool keep) {
     keepingPasses_ = keep;
     if (!keep)

@@ -124,6 +124,10 @@ public:
     void shade(unsigned displayList);
     void shade(void (*draw)());
 
+    /// Whether shade() with the bound material draws in a pass that reads GL's model-view matrix.
+    /// Render thread.
+    bool shadingUsesModelView() const;
+
     /// While kept, the pass of a technique that has only one stays applied after the primitive
     /// that shade() drew in it, so that the next primitive drawn in the same pass, most often of
     /// the same material, needs only the values that changed. Ending the keeping, or releasing,

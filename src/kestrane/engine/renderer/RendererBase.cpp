@@ -178,8 +178,16 @@ bool RendererBase::beginFrame(const boost::shared_ptr<fx::ISemantic>& self,
 
 void RendererBase::beginNode(scenegraph::RenderNode& node) {
     values_.setNode(node);
-    glLoadMatrixf(values_.worldView().data());
     isDrawingNode_ = true;
+    // Loading it makes the driver work the matrices out again at the next draw, which most passes
+    // do not read.
+    hasNodeMatrix_ = false;
+}
+
+void RendererBase::loadNodeMatrix() {
+    if (isDrawingNode_ && !hasNodeMatrix_)
+        glLoadMatrixf(values_.worldView().data());
+    hasNodeMatrix_ = true;
 }
 
 void RendererBase::endNodes() {
@@ -211,6 +219,8 @@ bool RendererBase::shadePrimitive(const boost::shared_ptr<scenegraph::IRenderGeo
     if (!fxManager_ || primitive >= materialIDs.size() || materialIDs[primitive].empty())
         return false;
     fxManager_->bindMaterial(materialIDs[primitive]);
+    if (fxManager_->shadingUsesModelView())
+        loadNodeMatrix();
     fxManager_->shade(static_cast<int>(primitive), geometry, true);
     return true;
 }

@@ -87,8 +87,13 @@ protected:
         return frustumCulling_ ? frustum_.get() : nullptr;
     }
 
-    /// Loads the node's model-view matrix and gives its values to the effects.
+    /// Gives the node's values to the effects; see loadNodeMatrix().
     void beginNode(scenegraph::RenderNode& node);
+
+    /// Loads the node's model-view matrix into GL, unless it is there already. Before anything of
+    /// the node is drawn other than through shadePrimitive(), which loads it when the pass reads
+    /// it.
+    void loadNodeMatrix();
 
     /// Goes back to the camera's view matrix, after the last node of a list.
     void endNodes();
@@ -139,6 +144,7 @@ private:
     boost::shared_ptr<camera::Frustum> frustum_;
     SemanticValues values_;
     bool isDrawingNode_ = false;
+    bool hasNodeMatrix_ = false; ///< Whether GL has the model-view matrix of the node being drawn.
 };
 
 } // namespace kestrane::engine::renderer

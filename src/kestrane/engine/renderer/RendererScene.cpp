@@ -215,6 +215,7 @@ void RendererScene::drawNode(RenderNode& node) {
         for (unsigned k = 0, count = geometry->getPrimitiveCount(); k < count; ++k) {
             if (!shadePrimitive(geometry, k, materialIDs)) {
                 releasePass();
+                loadNodeMatrix();
                 geometry->render(k, true);
             }
         }
@@ -222,8 +223,10 @@ void RendererScene::drawNode(RenderNode& node) {
             releasePass();
         if (switches_.wireframe)
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        if (highlighted)
+        if (highlighted) {
+            loadNodeMatrix();
             drawHighlight(*geometry);
+        }
     }
 }
 

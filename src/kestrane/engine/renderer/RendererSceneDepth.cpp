@@ -58,6 +58,8 @@ void RendererSceneDepth::drawNode(scenegraph::RenderNode& node) {
                 continue;
             if (material_)
                 material_->bindParameters();
+            // What draws here is whatever pass the caller has applied.
+            loadNodeMatrix();
             geometry->render(k, true);
         }
     }

@@ -2,11 +2,30 @@
 
 #include <kestrane/cg/runtime/detail/Context.h>
 
+#include <array>
+#include <cstring>
+
 namespace kestrane::cg::runtime {
 
 using language::TypeKind;
 
 namespace {
+
+constexpr int largestLeaf = 16;
+
+/// Puts the numbers of a whole leaf in place, row by row, and tells whether a bit of one changed.
+template <typename NumberAt>
+bool writeWhole(Word* words, int rows, int width, NumberAt numberAt) {
+    std::array<float, largestLeaf> numbers;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < width; ++column)
+            numbers[row * width + column] = numberAt(row, column);
+    const std::size_t bytes = rows * width * sizeof(float);
+    if (std::memcmp(words, numbers.data(), bytes) == 0)
+        return false;
+    std::memcpy(words, numbers.data(), bytes);
+    return true;
+}
 
 template <typename Number>
 bool writeBlock(Leaf& leaf, const Number* block, const Blocks<Number>& layout) {
@@ -24,10 +43,15 @@ bool writeBlock(Leaf& leaf, const Number* block, const Blocks<Number>& layout) {
     };
 
     // Every primitive brings its matrices this way, and they need no conversion.
-    if (leaf.type->scalar > language::ScalarKind::UInt)
+    if (leaf.type->scalar > language::ScalarKind::UInt) {
+        if (rows == leaf.type->rows && columns == width && width * rows <= largestLeaf)
+            return writeWhole(leaf.words, rows, width, [&](int row, int column) {
+                return static_cast<float>(block[row * rowStep + column * columnStep]);
+            });
         return writeEach([words = leaf.words](int index, float number) {
             return std::exchange(words[index].real, number) != number;
         });
+    }
     return writeEach([&](int index, double number) { return leaf.setComponent(index, number); });
 }
 

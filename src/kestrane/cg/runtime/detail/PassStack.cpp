@@ -73,8 +73,8 @@ void PassStack::updateActivePass() {
     const Frame& frame = frames_.back();
     if (frame.pass->updateSettings())
         applySettings(frame);
-    if (Program* program = programInUse())
-        program->uploadUniforms();
+    if (frame.program)
+        frame.program->uploadUniforms();
 }
 
 void PassStack::unwindTo(std::size_t depth) {

@@ -14,11 +14,20 @@ void uploadMatrix(GLint location, int rows, int columns, const GLfloat* values) 
     (*calls[rows - 2][columns - 2])(location, 1, GL_FALSE, values);
 }
 
+void uploadMatrix(GLuint program, GLint location, int rows, int columns, const GLfloat* values) {
+    const PFNGLPROGRAMUNIFORMMATRIX4FVPROC* const calls[3][3]{
+        {&glProgramUniformMatrix2fv, &glProgramUniformMatrix2x3fv, &glProgramUniformMatrix2x4fv},
+        {&glProgramUniformMatrix3x2fv, &glProgramUniformMatrix3fv, &glProgramUniformMatrix3x4fv},
+        {&glProgramUniformMatrix4x2fv, &glProgramUniformMatrix4x3fv, &glProgramUniformMatrix4fv}};
+    (*calls[rows - 2][columns - 2])(program, location, 1, GL_FALSE, values);
+}
+
 template <typename Call>
 Call ofSize(int size, Call one, Call two, Call three, Call four) {
     return std::array{one, two, three, four}[size - 1];
 }
 
+/// Into the program in use.
 void upload(GLint location, const Leaf& leaf) {
     const language::Type& type = *leaf.type;
     const int size = type.componentCount;
@@ -35,6 +44,25 @@ void upload(GLint location, const Leaf& leaf) {
                glUniform4uiv)(location, 1, reinterpret_cast<const GLuint*>(&leaf.words->integer));
 }
 
+/// Into `program`, in use or not.
+void upload(GLuint program, GLint location, const Leaf& leaf) {
+    const language::Type& type = *leaf.type;
+    const int size = type.componentCount;
+    const GLint* integers = &leaf.words->integer;
+    if (type.rows > 1 && type.columns > 1)
+        uploadMatrix(program, location, type.rows, type.columns, &leaf.words->real);
+    else if (!leaf.holdsIntegers)
+        ofSize(size, glProgramUniform1fv, glProgramUniform2fv, glProgramUniform3fv,
+               glProgramUniform4fv)(program, location, 1, &leaf.words->real);
+    else if (type.scalar != language::ScalarKind::UInt)
+        ofSize(size, glProgramUniform1iv, glProgramUniform2iv, glProgramUniform3iv,
+               glProgramUniform4iv)(program, location, 1, integers);
+    else
+        ofSize(size, glProgramUniform1uiv, glProgramUniform2uiv, glProgramUniform3uiv,
+               glProgramUniform4uiv)(program, location, 1,
+                                     reinterpret_cast<const GLuint*>(integers));
+}
+
 /// Asked at every use, as the texture's owner may change it without telling us.
 bool boundTextureCompares(GLenum target, GLint mode) {
     if (mode == GL_NONE)
@@ -42,6 +70,17 @@ bool boundTextureCompares(GLenum target, GLint mode) {
     GLint depthBits = 0;
     glGetTexLevelParameteriv(imageTarget(target), 0, GL_TEXTURE_DEPTH_SIZE, &depthBits);
     return depthBits > 0;
+}
+
+/// GLSL's model-view matrices, their inverses and transposes, the normal matrix and ftransform().
+bool readsModelView(const language::Glsl& glsl) {
+    if (glsl.sources[static_cast<std::size_t>(language::Stage::Vertex)].empty())
+        return true;
+    return std::any_of(glsl.sources.begin(), glsl.sources.end(), [](const std::string& source) {
+        return source.find("gl_ModelView") != std::string::npos ||
+               source.find("gl_NormalMatrix") != std::string::npos ||
+               source.find("ftransform") != std::string::npos;
+    });
 }
 
 std::string errorLine(const std::string& place, const std::string& what) {
@@ -57,6 +96,7 @@ Program::Program(Effect& effect, const language::Programs& programs, std::string
     if (!plain_)
         return;
     writesPointSize_ = glsl.writesPointSize;
+    usesModelView_ = readsModelView(glsl);
     patchVertices_ = glsl.patchVertices;
     addSamplers(glsl, plain_->program.name());
     assignUnits();
@@ -72,9 +112,20 @@ void Program::use() {
 }
 
 void Program::uploadUniforms() {
+    if (!current_)
+        return;
+    // Asking GL which program is in use, for every value that changes, costs more than the upload.
+    const bool intoProgram = GLEW_VERSION_4_1 || GLEW_ARB_separate_shader_objects;
+    if (!intoProgram && !isInUse())
+        return;
+    const GLuint program = current_->program.name();
     for (Uniform& uniform : current_->uniforms) {
         const Leaf& leaf = *uniform.leaf->source;
-        if (std::exchange(uniform.uploaded, leaf.version) != leaf.version)
+        if (std::exchange(uniform.uploaded, leaf.version) == leaf.version)
+            continue;
+        if (intoProgram)
+            upload(program, uniform.location, leaf);
+        else
             upload(uniform.location, leaf);
     }
 }

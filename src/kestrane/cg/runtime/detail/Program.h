@@ -21,6 +21,8 @@ public:
     const std::string& error() const { return error_; }
 
     bool writesPointSize() const { return writesPointSize_; }
+    /// Its vertices go through the fixed function, or it reads GL's model-view matrix.
+    bool usesModelView() const { return usesModelView_; }
     int patchVertices() const { return patchVertices_; }
 
     /// Binds the textures, makes the variant for them current and brings its uniforms up to date.
@@ -29,7 +31,9 @@ public:
     /// False when the caller has put a program of its own in its place.
     bool isInUse() const { return current_ && current_->program.name() == currentProgram(); }
 
-    /// Uploads what has changed. The program must be in use.
+    /// Uploads what has changed to the variant that use() made current, even while the caller has
+    /// a program of its own in use, where GL can; where it cannot, only while the variant is in
+    /// use.
     void uploadUniforms();
 
     /// Unbinds the sampler objects that use() bound, which would override the textures' own
@@ -75,6 +79,7 @@ private:
     const std::string place_;
     std::string error_;
     bool writesPointSize_ = false;
+    bool usesModelView_ = true;
     int patchVertices_ = 0;
     std::vector<Sampler> samplers_;
     std::unique_ptr<Variant> plain_;

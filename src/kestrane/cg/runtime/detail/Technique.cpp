@@ -124,6 +124,14 @@ std::size_t Pass::chosenCombination() const {
     return combination;
 }
 
+bool Pass::usesModelView() const {
+    const auto uses = [](const std::unique_ptr<Program>& program) {
+        return !program || program->usesModelView();
+    };
+    return uses(program_) || std::any_of(chosen_.begin(), chosen_.end(), uses) ||
+           (inheritingProgram_ && inheritingProgram_->usesModelView());
+}
+
 bool Pass::updateSettings() {
     bool changed = std::any_of(dependencies_.begin(), dependencies_.end(), [&](int index) {
         return technique.effect.parameter(index).version() > settingsVersion_;

@@ -23,6 +23,10 @@ public:
 
     /// Works the settings out again if their parameters have changed. Returns whether they had.
     bool updateSettings();
+
+    /// Whether any of its programs, or the fixed function in place of one, reads GL's model-view
+    /// matrix. Once it is built.
+    bool usesModelView() const;
     const Settings& settings() const { return settings_; }
 
     Technique& technique;
