@@ -17,9 +17,16 @@ constexpr int largestLeaf = 16;
 template <typename NumberAt>
 bool writeWhole(Word* words, int rows, int width, NumberAt numberAt) {
     std::array<float, largestLeaf> numbers;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < width; ++column)
-            numbers[row * width + column] = numberAt(row, column);
+    const auto gather = [&](int rowCount, int columnCount) {
+        for (int row = 0; row < rowCount; ++row)
+            for (int column = 0; column < columnCount; ++column)
+                numbers[row * columnCount + column] = numberAt(row, column);
+    };
+    // The renderers' matrices, several for every draw, in a loop that the compiler unrolls.
+    if (rows == 4 && width == 4)
+        gather(4, 4);
+    else
+        gather(rows, width);
     const std::size_t bytes = rows * width * sizeof(float);
     if (std::memcmp(words, numbers.data(), bytes) == 0)
         return false;
