@@ -129,7 +129,8 @@ KESTRANE_CG_API CGpass cgGetNamedPass(CGtechnique technique, const char* name);
 KESTRANE_CG_API CGprogram cgGetPassProgram(CGpass pass, CGdomain domain);
 
 /// Whether drawing in the pass reads GL's model-view matrix: its vertices go through the fixed
-/// function, or through a program that reads that matrix or one made from it. True also for a
+/// function, or through a program that reads that matrix or one made from it, or it sets the
+/// position of a light or a plane, which GL takes in that matrix's coordinates. True also for a
 /// pass whose technique does not validate. Builds the technique's programs, once.
 KESTRANE_CG_API CGbool cgGLIsPassUsingModelView(CGpass pass);
 

@@ -524,6 +524,11 @@ TEST_F(Passes, TellWhetherTheyReadTheModelViewMatrix) {
                       pass("VertexProgram = compile arbvp1 move(wvp); "
                            "FragmentProgram = compile arbfp1 paint();"),
                   false},
+             Case{plain + paint +
+                      pass("LightPosition[0] = float4(0, 0, 1, 0); "
+                           "VertexProgram = compile arbvp1 move(wvp); "
+                           "FragmentProgram = compile arbfp1 paint();"),
+                  true},
          }) {
         SCOPED_TRACE(c.source);
         const CGeffect effect = compile(c.source);

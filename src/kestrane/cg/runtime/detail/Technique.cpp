@@ -128,8 +128,12 @@ bool Pass::usesModelView() const {
     const auto uses = [](const std::unique_ptr<Program>& program) {
         return !program || program->usesModelView();
     };
+    // GL takes the positions of lights and the planes that such states give in the coordinates of
+    // the model-view matrix that is loaded when they are set.
+    const auto placed = [](const Setting& setting) { return setting.state.putBack != nullptr; };
     return uses(program_) || std::any_of(chosen_.begin(), chosen_.end(), uses) ||
-           (inheritingProgram_ && inheritingProgram_->usesModelView());
+           (inheritingProgram_ && inheritingProgram_->usesModelView()) ||
+           std::any_of(settings_.begin(), settings_.end(), placed);
 }
 
 bool Pass::updateSettings() {
