@@ -7,9 +7,10 @@ namespace kestrane::core::logger {
 BasicRawDecorator::~BasicRawDecorator() = default;
 
 std::string BasicRawDecorator::decorate(std::string message) {
+    const bool endsLine = message.find('\n') != message.npos;
     if (atLineStart_)
-        message.insert(0, detail::timeStamp());
-    atLineStart_ = message.find('\n') != message.npos;
+        message.insert(0, detail::TimeStamp().text());
+    atLineStart_ = endsLine;
     return message;
 }
 

@@ -5,6 +5,10 @@
 #include <boost/filesystem/operations.hpp>
 #include <boost/make_shared.hpp>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kestrane::core::logger {
 
 namespace fs = boost::filesystem;
@@ -14,18 +18,31 @@ FileWriter::FileWriter() : FileWriter("core.log") {}
 FileWriter::FileWriter(std::string fileName)
     : decorator_(boost::make_shared<BasicDecorator>()),
       filePath_(findLogsPath(fs::initial_path()) / fileName),
-      stream_(filePath_.c_str(), std::ios::out | std::ios::app) {}
+      file_(::open(filePath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666)) {}
 
-FileWriter::~FileWriter() = default;
+FileWriter::~FileWriter() {
+    if (file_ >= 0)
+        ::close(file_);
+}
 
 void FileWriter::write(std::string message) {
     const std::lock_guard lock(mutex_);
-    stream_ << decorator_->decorate(std::move(message));
+    const std::string text = decorator_->decorate(std::move(message));
+    if (file_ < 0)
+        return;
+    // A write to a file that is not full takes all of it; the loop is for what is not a file.
+    for (std::size_t written = 0; written < text.size();) {
+        const ssize_t result = ::write(file_, text.data() + written, text.size() - written);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0)
+            return;
+        written += static_cast<std::size_t>(result);
+    }
 }
 
 void FileWriter::flush() {
-    const std::lock_guard lock(mutex_);
-    stream_.flush();
+    // write() keeps nothing back.
 }
 
 bool FileWriter::setDecorator(boost::shared_ptr<IDecorator> decorator) {

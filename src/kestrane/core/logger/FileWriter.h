@@ -4,12 +4,12 @@
 
 #include <boost/filesystem/path.hpp>
 
-#include <fstream>
 #include <mutex>
 
 namespace kestrane::core::logger {
 
-/// Appends to a file in the logs folder, at first through a BasicDecorator.
+/// Appends to a file in the logs folder, at first through a BasicDecorator. Each message goes to
+/// the system as it is written, in one piece, so that nothing waits in the process for a flush.
 ///
 /// Loggers on any threads may share one. If the file cannot be opened, messages are dropped.
 class KESTRANE_CORE_API FileWriter : public IWriter {
@@ -35,7 +35,7 @@ private:
     std::mutex mutex_;
     boost::shared_ptr<IDecorator> decorator_;
     const boost::filesystem::path filePath_;
-    std::ofstream stream_;
+    const int file_; ///< -1 if the file could not be opened.
 };
 
 } // namespace kestrane::core::logger

@@ -37,8 +37,9 @@ void Logger::log(std::string message) {
     const std::lock_guard lock(lock_);
     if (!active || !enabled_)
         return;
-    for (const auto& writer : writers_) {
-        writer->write(message);
+    for (std::size_t i = 0; i < writers_.size(); ++i) {
+        const auto& writer = writers_[i];
+        writer->write(i + 1 < writers_.size() ? message : std::move(message));
         writer->flush();
     }
 }
