@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace kestrane::collada {
@@ -189,9 +190,13 @@ private:
     template <typename Element>
     Shared<scene::PhysicsMaterial> physicsMaterialOf(Element& element, const Manager& manager);
 
+    /// The material symbols of the geometries that nodes instance, each found once in a load.
+    const std::set<std::string>& symbolsOf(const Shared<scene::IGeometry>& geometry);
+
     core::logger::Logger logger_;
     std::string fileName_;
     std::unique_ptr<io::Document> document_;
+    std::map<Shared<scene::IGeometry>, std::set<std::string>> symbolsByGeometry_;
 };
 
 } // namespace kestrane::collada

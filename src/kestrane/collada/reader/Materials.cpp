@@ -44,15 +44,6 @@ Shared<scene::MaterialParameter> readParameter(domInstance_effect::domSetparam* 
                                                         text ? io::contentOf(*text) : "");
 }
 
-std::set<std::string> symbolsOf(const Shared<scene::IGeometry>& geometry) {
-    std::set<std::string> symbols;
-    const auto* mesh = dynamic_cast<const scene::Mesh*>(geometry.get());
-    if (mesh && mesh->getType() == scene::IGeometry::Type::Mesh)
-        for (const auto& primitive : mesh->getMeshPrimitives())
-            symbols.insert(primitive->getMaterialSymbol());
-    return symbols;
-}
-
 } // namespace
 
 SharedList<scene::Material> COLLADAReader::processLibraryMaterials(domLibrary_materials* library) {
@@ -106,6 +97,15 @@ Shared<scene::Material> COLLADAReader::processMaterial(domMaterial& element,
     return material;
 }
 
+const std::set<std::string>& COLLADAReader::symbolsOf(const Shared<scene::IGeometry>& geometry) {
+    const auto [entry, isNew] = symbolsByGeometry_.try_emplace(geometry);
+    const auto* mesh = dynamic_cast<const scene::Mesh*>(geometry.get());
+    if (isNew && mesh && mesh->getType() == scene::IGeometry::Type::Mesh)
+        for (const auto& primitive : mesh->getMeshPrimitives())
+            entry->second.insert(primitive->getMaterialSymbol());
+    return entry->second;
+}
+
 SharedList<scene::MaterialParameter>
 COLLADAReader::processMaterialParameters(domInstance_effect* instance) {
     return readEach(instance->getSetparam_array(), readParameter);
@@ -114,7 +114,7 @@ COLLADAReader::processMaterialParameters(domInstance_effect* instance) {
 Shared<scene::InstanceGeometry>
 COLLADAReader::assembleInstanceGeometry(const Shared<scene::IGeometry>& geometry,
                                         domBind_material* binding, const Manager& manager) {
-    const std::set<std::string> symbols = symbolsOf(geometry);
+    const std::set<std::string>& symbols = symbolsOf(geometry);
     const auto technique = binding ? binding->getTechnique_common() : nullptr;
     scene::InstanceGeometry::MaterialMap materials;
 

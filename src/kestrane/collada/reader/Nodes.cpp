@@ -2,6 +2,8 @@
 
 #include <kestrane/collada/detail/Elements.h>
 
+#include <string_view>
+
 namespace kestrane::collada {
 
 Shared<scene::Node> COLLADAReader::processNode(domNode* element, const Manager& manager) {
@@ -30,9 +32,15 @@ Shared<scene::Node> COLLADAReader::processNode(domNode* element, const Manager& 
 
 void COLLADAReader::processNodeInstances(domNode& element, const Shared<scene::Node>& node,
                                          const Manager& manager) {
-    const auto logAdded = [&](const std::string& kind, daeElement& instance) {
-        logger_.log("[INFO] Added instance of " + kind + " " + referenceOf(instance, "url") +
-                    " to node " + node->getID());
+    // A line for each instance of a large document: made in one piece.
+    const auto logAdded = [&](std::string_view kind, daeElement& instance) {
+        const std::string target = referenceOf(instance, "url");
+        const std::string nodeID = node->getID();
+        constexpr std::string_view added = "[INFO] Added instance of ", to = " to node ";
+        std::string line;
+        line.reserve(added.size() + kind.size() + 1 + target.size() + to.size() + nodeID.size());
+        line.append(added).append(kind).append(" ").append(target).append(to).append(nodeID);
+        logger_.log(std::move(line));
     };
 
     for (domInstance_camera* instance : element.getInstance_camera_array())
