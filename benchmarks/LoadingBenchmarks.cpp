@@ -228,7 +228,7 @@ void benchmarkLoading(const Settings& settings) {
 
     const fs::path nodes = folder / "nodes.dae";
     writeNodesDocument(nodes, nodeCount);
-    compareWithAssimp("loading 20,000 nodes", nodes, {3, 1}, std::nullopt, settings);
+    compareWithAssimp("loading 20,000 nodes", nodes, {2, 1}, std::nullopt, settings);
 
     const fs::path geometries = folder / "geometries.dae";
     writeGeometriesDocument(geometries, geometryCount);
