@@ -120,6 +120,8 @@ KESTRANE_CG_API const char* cgGetTechniqueName(CGtechnique technique);
 
 /// Builds the technique's GL programs, once. A failure sets an error and the context's listing.
 KESTRANE_CG_API CGbool cgValidateTechnique(CGtechnique technique);
+/// Whether the technique has been validated and has built, without trying.
+KESTRANE_CG_API CGbool cgIsTechniqueValidated(CGtechnique technique);
 
 KESTRANE_CG_API CGpass cgGetFirstPass(CGtechnique technique);
 KESTRANE_CG_API CGpass cgGetNextPass(CGpass pass);
@@ -133,6 +135,12 @@ KESTRANE_CG_API CGprogram cgGetPassProgram(CGpass pass, CGdomain domain);
 /// position of a light or a plane, which GL takes in that matrix's coordinates. True also for a
 /// pass whose technique does not validate. Builds the technique's programs, once.
 KESTRANE_CG_API CGbool cgGLIsPassUsingModelView(CGpass pass);
+
+/// Whether a program or a state of a pass of the technique may read the parameter, or anything
+/// inside it: false only where none can, so that a value set on it is never seen while the
+/// technique draws. True for a technique that has not been validated, and for a handle that is not
+/// one.
+KESTRANE_CG_API CGbool cgIsParameterUsed(CGparameter parameter, CGtechnique technique);
 
 /// Applies the programs, states and textures of a pass. Further passes of its technique may follow
 /// without a reset, and other techniques may be set and reset inside it.

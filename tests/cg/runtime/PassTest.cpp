@@ -537,6 +537,47 @@ TEST_F(Passes, TellWhetherTheyReadTheModelViewMatrix) {
     }
 }
 
+TEST_F(Passes, TellWhichParametersTheirProgramsAndStatesRead) {
+    // The world position goes nowhere, so the driver drops the matrix that makes it.
+    const CGeffect effect = compile(R"(
+        float4x4 wvp;
+        float4x4 world;
+        float4 colour;
+        float size;
+        float4 unused;
+        struct Out { float4 position : POSITION; float4 placed : TEXCOORD0; };
+        Out move(float4 p : POSITION, uniform float4x4 m, uniform float4x4 w) {
+            Out o;
+            o.position = mul(m, p);
+            o.placed = mul(w, p);
+            return o;
+        }
+        float4 paint(uniform float4 c) : COLOR { return c; }
+        technique Programs { pass {
+            PointSize = size;
+            VertexProgram = compile arbvp1 move(wvp, world);
+            FragmentProgram = compile arbfp1 paint(colour);
+        } }
+        technique Fixed { pass { PointSize = 2; } })");
+    const CGtechnique programs = cgGetFirstTechnique(effect);
+    const CGtechnique fixed = cgGetNextTechnique(programs);
+    const auto used = [&](const char* name, CGtechnique technique) {
+        return cgIsParameterUsed(parameter(effect, name), technique) == CG_TRUE;
+    };
+    // Until it is built, nothing is known.
+    EXPECT_FALSE(cgIsTechniqueValidated(programs));
+    EXPECT_TRUE(used("unused", programs));
+
+    ASSERT_TRUE(cgValidateTechnique(programs)) << listing();
+    ASSERT_TRUE(cgValidateTechnique(fixed)) << listing();
+    EXPECT_TRUE(cgIsTechniqueValidated(programs));
+    for (const auto& [name, read] :
+         {std::pair{"wvp", true}, std::pair{"colour", true}, std::pair{"size", true},
+          std::pair{"world", false}, std::pair{"unused", false}})
+        EXPECT_EQ(used(name, programs), read) << name;
+    EXPECT_TRUE(used("unused", fixed));
+}
+
 TEST_F(Passes, SubdivideAPatch) {
     // The corners stay on the bottom edge; only a point that tessellation adds rises above it.
     const CGeffect effect = compile(R"(

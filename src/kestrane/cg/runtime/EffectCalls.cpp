@@ -140,6 +140,20 @@ CGbool cgGLIsPassUsingModelView(CGpass handle) {
     return !pass || !pass->technique.validate() || pass->usesModelView();
 }
 
+CGbool cgIsTechniqueValidated(CGtechnique handle) {
+    const Technique* technique = Technique::from(handle);
+    return technique && technique->isValidated();
+}
+
+CGbool cgIsParameterUsed(CGparameter parameterHandle, CGtechnique techniqueHandle) {
+    const Parameter* parameter = Parameter::from(parameterHandle);
+    const Technique* technique = Technique::from(techniqueHandle);
+    if (!parameter || !technique || !technique->isValidated())
+        return true;
+    return std::any_of(technique->passes.begin(), technique->passes.end(),
+                       [&](const Pass& pass) { return pass.reads(*parameter); });
+}
+
 void cgSetPassState(CGpass handle) {
     Pass* pass = Pass::from(handle);
     if (pass && pass->technique.validate())

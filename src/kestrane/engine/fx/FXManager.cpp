@@ -257,7 +257,7 @@ void FXManager::bindMaterial(const std::string& id) {
         currentMaterial_ = found->second;
 
     if (currentMaterial_)
-        currentMaterial_->bindParameters();
+        currentMaterial_->bindTechniqueParameters();
 }
 
 void FXManager::shade(const std::vector<boost::function<void()>>& drawCalls) {

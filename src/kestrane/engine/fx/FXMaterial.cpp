@@ -59,6 +59,7 @@ bool FXMaterial::init() {
             parameter->followEffect();
     }
     applySceneValues(created);
+    boundFound_ = false;
     return true;
 }
 
@@ -67,6 +68,7 @@ void FXMaterial::setTechnique(unsigned index) {
         return;
     technique_ = index;
     techniqueName_ = effect_->getTechniqueNameAt(index);
+    boundFound_ = false;
     manager_->triggerEvent(core::event::names::materialTechniqueChanged,
                            id_ + ", " + techniqueName_);
 }
@@ -83,6 +85,36 @@ void FXMaterial::bindParameters() {
         return;
     for (const auto& parameter : parameters_)
         parameter->bindParameter();
+}
+
+void FXMaterial::bindTechniqueParameters() {
+    if (!effect_ || effect_->getTechniqueCount() == 0)
+        return;
+    if (!boundFound_)
+        findBoundParameters();
+    if (!boundFound_) {
+        bindParameters();
+        return;
+    }
+    for (FXMaterialParameter* parameter : bound_)
+        parameter->bindParameter();
+}
+
+void FXMaterial::findBoundParameters() {
+    // The effect manager draws with the chosen technique, and some of its calls with the first.
+    const CGtechnique chosen = effect_->getTechniqueAt(technique_);
+    const CGtechnique first = effect_->getTechniqueAt(0);
+    if (!chosen || !cgIsTechniqueValidated(chosen) || !cgIsTechniqueValidated(first))
+        return;
+    bound_.clear();
+    for (const auto& parameter : parameters_) {
+        const CGparameter handle = parameter->getCGparameter();
+        // Textures and samplers are always bound: all materials of the effect share the samplers.
+        if (!parameter->holdsNumbers() || cgIsParameterUsed(handle, chosen) ||
+            cgIsParameterUsed(handle, first))
+            bound_.push_back(parameter.get());
+    }
+    boundFound_ = true;
 }
 
 boost::shared_ptr<FXMaterialParameter> FXMaterial::getParameterAt(unsigned index) const {

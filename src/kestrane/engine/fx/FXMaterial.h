@@ -51,6 +51,10 @@ public:
     /// Fills the effect's parameters for drawing with this material.
     void bindParameters();
 
+    /// The same for drawing with the chosen technique, or the first: once both have been
+    /// validated, the numbers that neither can read are left out.
+    void bindTechniqueParameters();
+
     /// Textures come first, then the others, each in the effect's order. Throws std::out_of_range.
     boost::shared_ptr<FXMaterialParameter> getParameterAt(unsigned index) const;
 
@@ -70,8 +74,14 @@ private:
 
     void applySceneValues(const Parameters& parameters) const;
 
+    /// The parameters that bindTechniqueParameters() binds, once the techniques have been
+    /// validated.
+    void findBoundParameters();
+
     boost::shared_ptr<FXEffect> effect_;
     Parameters parameters_;
+    std::vector<FXMaterialParameter*> bound_;
+    bool boundFound_ = false;
     unsigned technique_ = 0;
     FXManager* manager_;
     std::string id_;

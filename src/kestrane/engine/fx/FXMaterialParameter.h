@@ -77,6 +77,12 @@ private:
 
     FXManager& manager() const;
 
+    /// Floats or ints, which reach only what reads the parameter itself.
+    bool holdsNumbers() const {
+        return !linkedTexture_ &&
+               (baseType_ == cg::CG_FLOAT || baseType_ == cg::CG_HALF || baseType_ == cg::CG_INT);
+    }
+
     /// Takes from the effect the numbers that are not stored yet, and a sampler's texture.
     void followEffect();
 

@@ -31,6 +31,8 @@ public:
               int firstLeaf);
 
     Leaf& leaf(int index) const { return leaves_[index]; }
+    /// The parameter of the effect, or the shared one, that holds its values.
+    const Parameter& root() const { return *root_; }
 
     /// A member of a struct or an element of an array, made when it is first asked for.
     Parameter& child(int index);

@@ -100,8 +100,25 @@ Program::Program(Effect& effect, const language::Programs& programs, std::string
     patchVertices_ = glsl.patchVertices;
     addSamplers(glsl, plain_->program.name());
     assignUnits();
-    if (error_.empty())
-        locateUniforms(*plain_, glsl);
+    if (!error_.empty())
+        return;
+    locateUniforms(*plain_, glsl);
+
+    // The driver drops the uniforms that the result does not depend on. A variant that compares
+    // depths may keep others, so with samplers every uniform that the source declares counts.
+    for (const Uniform& uniform : plain_->uniforms)
+        read_.push_back(uniform.leaf);
+    if (!samplers_.empty())
+        for (const language::Uniform& uniform : glsl.uniforms)
+            read_.push_back(&leafOf(uniform.leaf));
+    for (const Sampler& sampler : samplers_)
+        if (sampler.leaf)
+            read_.push_back(sampler.leaf);
+}
+
+bool Program::reads(const Leaf* first, int count) const {
+    return std::any_of(read_.begin(), read_.end(),
+                       [&](const Leaf* leaf) { return leaf >= first && leaf < first + count; });
 }
 
 void Program::use() {

@@ -25,6 +25,9 @@ public:
     bool usesModelView() const { return usesModelView_; }
     int patchVertices() const { return patchVertices_; }
 
+    /// Whether a uniform or a sampler of any variant may read one of `count` leaves from `first`.
+    bool reads(const Leaf* first, int count) const;
+
     /// Binds the textures, makes the variant for them current and brings its uniforms up to date.
     void use();
 
@@ -82,6 +85,7 @@ private:
     bool usesModelView_ = true;
     int patchVertices_ = 0;
     std::vector<Sampler> samplers_;
+    std::vector<const Leaf*> read_; ///< The leaves that reads() knows of.
     std::unique_ptr<Variant> plain_;
     std::map<SamplerSet, std::unique_ptr<Variant>> comparing_; ///< Null where the build failed.
     Variant* current_ = nullptr;

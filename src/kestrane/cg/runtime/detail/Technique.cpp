@@ -86,6 +86,24 @@ Program* Pass::program(const Pass* after) const {
     return inherits ? inheritingProgram_.get() : program_.get();
 }
 
+bool Pass::reads(const Parameter& parameter) const {
+    // What an expression chooses depends on parameters that are not known here, and a pass that
+    // draws with the fixed function, at least when it is set alone, is taken to read them all.
+    if (!source.choices.empty() || !program_)
+        return true;
+    const Parameter& root = parameter.root();
+    const bool inStates = std::any_of(dependencies_.begin(), dependencies_.end(), [&](int index) {
+        return &technique.effect.parameter(index) == &root;
+    });
+    const auto readsIt = [&](const std::unique_ptr<Program>& program) {
+        return program && program->reads(&parameter.leaf(0), parameter.type->leafCount);
+    };
+    return inStates || readsIt(program_) || readsIt(inheritingProgram_) ||
+           std::any_of(
+               textures_.begin(), textures_.end(),
+               [](const std::optional<TextureSource>& texture) { return texture.has_value(); });
+}
+
 /// Builds a program for every combination of the choices but the first, which is `program_`.
 std::string Pass::buildChoices() {
     std::string error;

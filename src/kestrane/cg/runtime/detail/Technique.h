@@ -29,6 +29,9 @@ public:
     bool usesModelView() const;
     const Settings& settings() const { return settings_; }
 
+    /// Whether any of its programs or states may read the parameter. Once it is built.
+    bool reads(const Parameter& parameter) const;
+
     Technique& technique;
     const language::Pass& source;
     const std::string& name;
@@ -61,6 +64,7 @@ public:
 
     /// Builds the passes the first time. Tells the context of a failure every time.
     bool validate() { return isValid_ || build(); }
+    bool isValidated() const { return isValid_; }
 
     Effect& effect;
     const std::string& name;
