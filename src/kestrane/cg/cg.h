@@ -90,6 +90,10 @@ KESTRANE_CG_API void cgGLRegisterStates(CGcontext context);
 /// When on, setting a pass binds the textures of its samplers. Off in a new context.
 KESTRANE_CG_API void cgGLSetManageTextureParameters(CGcontext context, CGbool manage);
 
+/// While held, values set on parameters reach the pass that is applied when the hold ends, all at
+/// once, rather than at every change. Nothing may draw while it is held. Holds nest.
+KESTRANE_CG_API void cgGLHoldPassUpdates(CGcontext context, CGbool hold);
+
 /// There is one mode: a value that is set while a pass is active reaches the next draw.
 KESTRANE_CG_API void cgSetParameterSettingMode(CGcontext context, CGenum mode);
 

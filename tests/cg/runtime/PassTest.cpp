@@ -578,6 +578,24 @@ TEST_F(Passes, TellWhichParametersTheirProgramsAndStatesRead) {
     EXPECT_TRUE(used("unused", fixed));
 }
 
+TEST_F(Passes, TakeTheValuesSetWhileUpdatesAreHeldWhenTheLastHoldEnds) {
+    const CGeffect effect = compileColour("float4 colour = {1, 0, 0, 1};", "colour");
+    const CGpass pass = firstPass(effect);
+    const CGparameter colour = parameter(effect, "colour");
+    cgSetPassState(pass);
+    cgGLHoldPassUpdates(cg, CG_TRUE);
+    cgGLHoldPassUpdates(cg, CG_TRUE);
+    cgSetParameter4f(colour, 0, 0, 1, 1);
+    cgSetParameter4f(colour, 0, 1, 0, 1);
+    cgGLHoldPassUpdates(cg, CG_FALSE);
+    cgGLHoldPassUpdates(cg, CG_FALSE);
+    EXPECT_THAT(drawQuad(), IsColour(0, 1, 0)) << listing();
+    // Released, a value reaches the pass at once again.
+    cgSetParameter4f(colour, 0, 0, 1, 1);
+    EXPECT_THAT(drawQuad(), IsColour(0, 0, 1));
+    cgResetPassState(pass);
+}
+
 TEST_F(Passes, SubdivideAPatch) {
     // The corners stay on the bottom edge; only a point that tessellation adds rises above it.
     const CGeffect effect = compile(R"(

@@ -65,6 +65,11 @@ void cgGLSetManageTextureParameters(CGcontext handle, CGbool manage) {
         context->managesTextures = manage;
 }
 
+void cgGLHoldPassUpdates(CGcontext handle, CGbool hold) {
+    if (Context* context = Context::from(handle))
+        context->passes.holdValues(hold != CG_FALSE);
+}
+
 void cgSetParameterSettingMode(CGcontext context, CGenum mode) {
     if (Context::from(context))
         require(mode == CG_IMMEDIATE_PARAMETER_SETTING, CG_INVALID_ARGUMENT_ERROR);

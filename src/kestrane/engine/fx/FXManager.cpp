@@ -256,8 +256,17 @@ void FXManager::bindMaterial(const std::string& id) {
     else if (found->second != currentMaterial_)
         currentMaterial_ = found->second;
 
-    if (currentMaterial_)
-        currentMaterial_->bindTechniqueParameters();
+    if (!currentMaterial_)
+        return;
+    // A kept pass takes the values that changed once, rather than at each of them.
+    struct Hold {
+        explicit Hold(CGcontext context) : context(context) {
+            cgGLHoldPassUpdates(context, CG_TRUE);
+        }
+        ~Hold() { cgGLHoldPassUpdates(context, CG_FALSE); }
+        CGcontext context;
+    } hold(getCGContext());
+    currentMaterial_->bindTechniqueParameters();
 }
 
 void FXManager::shade(const std::vector<boost::function<void()>>& drawCalls) {

@@ -2,6 +2,9 @@
 
 #include <kestrane/cg/runtime/detail/GLState.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace kestrane::cg::runtime {
 
 class Effect;
@@ -21,10 +24,20 @@ public:
     void end(const Technique& technique);
     void end(const Effect& effect);
 
-    /// Let the active pass, if there is one, catch up with its parameters.
+    /// Let the active pass, if there is one, catch up with its parameters, or once the hold ends.
     void updateValues() {
-        if (!frames_.empty())
+        if (holding_ > 0)
+            valuesPending_ = true;
+        else if (!frames_.empty())
             updateActivePass();
+    }
+
+    /// Holds or releases the updates of values: those asked for meanwhile happen once, on the
+    /// last release. Holds nest.
+    void holdValues(bool hold) {
+        holding_ = hold ? holding_ + 1 : std::max(holding_ - 1, 0);
+        if (holding_ == 0 && std::exchange(valuesPending_, false))
+            updateValues();
     }
     void updateTextures();
 
@@ -44,6 +57,8 @@ private:
 
     std::vector<Frame> frames_;
     std::vector<Setting> saved_;
+    int holding_ = 0;
+    bool valuesPending_ = false;
 };
 
 } // namespace kestrane::cg::runtime
