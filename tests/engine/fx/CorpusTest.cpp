@@ -1,4 +1,3 @@
-#include <kestrane/engine/fx/FXPipeline.h>
 #include <kestrane/engine/fx/FXSceneEffect.h>
 
 #include <engine/fx/FXTest.h>
@@ -159,24 +158,10 @@ protected:
         FXPipeline pipeline{events};
         pipeline.pushBack(stage);
         pipeline.resize({width, height});
-        const auto output = boost::make_shared<FXRenderTarget>(Eigen::Vector2i(0, 0));
-        output->resize({width, height});
-        pipeline.update();
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name());
-        pipeline.clearCrossRTs();
-        pipeline.setOutputs({output});
-        const FXRenderTargets inputs = pipeline.getInputs();
-        for (const auto& input : inputs)
-            input->attach();
-        inputs.front()->setupViewport();
-        glColor3f(1, 0.5f, 0);
-        glRectf(-1, -1, 1, 1);
-        for (const auto& input : inputs)
-            input->detach();
+        drawSceneInto(pipeline, boost::make_shared<FXRenderTarget>(Eigen::Vector2i(0, 0)), 1);
         pipeline.render({}, {});
     }
 
-    const resource::GLFramebuffer framebuffer = resource::GLFramebuffer::create();
     static constexpr GLuint blendWeights = 1;
     static constexpr GLuint blendIndices = 7;
 };

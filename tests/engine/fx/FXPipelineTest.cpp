@@ -70,21 +70,7 @@ protected:
 
     /// Draws a frame as a viewport does. The scene is orange and covers the left half.
     void drawFrame() {
-        output->resize({width, height});
-        pipeline.update();
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name());
-        pipeline.clearCrossRTs();
-        pipeline.setOutputs({output});
-
-        const FXRenderTargets inputs = pipeline.getInputs();
-        for (const auto& input : inputs)
-            input->attach();
-        inputs.front()->setupViewport();
-        glColor3f(1, 0.5f, 0);
-        glRectf(-1, -1, 0, 1);
-        for (const auto& input : inputs)
-            input->detach();
-
+        drawSceneInto(pipeline, output, 0);
         pipeline.render({}, {});
         pipeline.render({}, {});
     }
@@ -96,7 +82,6 @@ protected:
         return output->isTexture() ? Picture::ofTexture(output->getTextureID()) : GLTest::frame();
     }
 
-    const resource::GLFramebuffer framebuffer = resource::GLFramebuffer::create();
     boost::shared_ptr<FXRenderTarget> output = boost::make_shared<FXRenderTarget>(Vector2i(0, 0));
     FXPipeline pipeline{events};
 };

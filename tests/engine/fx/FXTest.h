@@ -2,6 +2,8 @@
 
 #include <kestrane/core/event/EventNames.h>
 #include <kestrane/engine/fx/FXManager.h>
+#include <kestrane/engine/fx/FXPipeline.h>
+#include <kestrane/engine/resource/GLObject.h>
 #include <kestrane/scene/shading/Material.h>
 #include <kestrane/scene/shading/MaterialParameter.h>
 
@@ -115,11 +117,32 @@ protected:
         return centrePixel();
     }
 
+    /// Draws an orange scene from the left edge to `right`, in device coordinates, into the inputs
+    /// of `pipeline`, as a viewport does, with `output` as where the pipeline draws to.
+    void drawSceneInto(FXPipeline& pipeline, const boost::shared_ptr<FXRenderTarget>& output,
+                       float right) {
+        output->resize({width, height});
+        pipeline.update();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name());
+        pipeline.clearCrossRTs();
+        pipeline.setOutputs({output});
+
+        const FXRenderTargets inputs = pipeline.getInputs();
+        for (const auto& input : inputs)
+            input->attach();
+        inputs.front()->setupViewport();
+        glColor3f(1, 0.5f, 0);
+        glRectf(-1, -1, right, 1);
+        for (const auto& input : inputs)
+            input->detach();
+    }
+
     TemporaryFolder folder;
     CapturedStream log;
     boost::shared_ptr<core::event::EventManager> events =
         boost::make_shared<core::event::EventManager>(false);
     FXManager manager{events};
+    const resource::GLFramebuffer framebuffer = resource::GLFramebuffer::create();
 };
 
 } // namespace kestrane::engine::fx
