@@ -246,7 +246,8 @@ bool comparePictures(const offscreen::Picture& engine, const offscreen::Picture&
     note(text);
     if (!same || !folder.empty()) {
         const boost::filesystem::path where = folder.empty() ? "." : folder;
-        boost::filesystem::create_directories(where);
+        if (!folder.empty())
+            boost::filesystem::create_directories(where);
         engine.opaque().save((where / (name + ".png")).string());
         baseline.opaque().save((where / (name + "-baseline.png")).string());
         note("the pictures are in " + boost::filesystem::absolute(where).string());

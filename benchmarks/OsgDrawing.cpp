@@ -25,21 +25,25 @@ namespace kestrane::benchmarks {
 namespace {
 
 // The default effect's shading, written for OpenSceneGraph's matrices: the eye's direction is the
-// eye space's z axis, so the light falls on the normal as it does in world space.
+// eye space's z axis, so the light falls on the normal as it does in world space. The effect
+// multiplies in the vertex colour.
 constexpr char vertexProgram[] = R"(#version 120
+varying vec4 color;
 varying vec3 normal;
 void main() {
     gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+    color = gl_Color;
     normal = gl_NormalMatrix * normalize(gl_Normal);
 }
 )";
 
 constexpr char fragmentProgram[] = R"(#version 120
 uniform vec4 surfaceColor;
+varying vec4 color;
 varying vec3 normal;
 void main() {
     float diffuse = max(normalize(normal).z, 0.0);
-    gl_FragColor = surfaceColor * (0.8 * diffuse + 0.2);
+    gl_FragColor = color * surfaceColor * (0.8 * diffuse + 0.2);
 }
 )";
 
@@ -59,6 +63,10 @@ osg::ref_ptr<osg::Geometry> geometryOf(const scene::Mesh& mesh) {
     geometry->setUseVertexBufferObjects(true);
     geometry->setVertexArray(vertices);
     geometry->setNormalArray(directions, osg::Array::BIND_PER_VERTEX);
+    // The mesh has no colours: white, as the engine and the raw loop leave GL's current colour.
+    osg::ref_ptr<osg::Vec4Array> white = new osg::Vec4Array;
+    white->push_back({1, 1, 1, 1});
+    geometry->setColorArray(white, osg::Array::BIND_OVERALL);
     geometry->addPrimitiveSet(
         new osg::DrawElementsUInt(GL_TRIANGLES, indices.begin(), indices.end()));
     return geometry;
