@@ -231,6 +231,23 @@ TEST_F(Reader, ReadsNodesWithTheirInstancesAndTheEvaluators) {
                     "node tripod - - NODE shop [] []", "view KRI1 eye", "view KRI0 plan"));
 }
 
+TEST_F(Reader, LetsEachNodeOfAGeometryChangeItsOwnMaterials) {
+    const Scene scene = loadText(
+        meshOf("<source id='p'><float_array count='9'>0 0 0 1 0 0 0 1 0</float_array>"
+               "<technique_common><accessor count='3' stride='3'/></technique_common></source>"
+               "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>"
+               "<triangles material='skin' count='1'><input semantic='VERTEX' source='#v' "
+               "offset='0'/><p>0 1 2</p></triangles>"),
+        "<node id='a'><instance_geometry url='#g'/></node>"
+        "<node id='b'><instance_geometry url='#g'/></node>");
+    const auto red = boost::make_shared<scene::Material>("red", "defaultEffect");
+    scene->addMaterial(red);
+    ASSERT_TRUE(scene->getNodeByID("b")->setMaterial(0, 0, red));
+    EXPECT_EQ(scene->getNodeByID("b")->getInstanceGeometry(0)->getMaterial("skin"), red);
+    EXPECT_EQ(scene->getNodeByID("a")->getInstanceGeometry(0)->getMaterial("skin"),
+              scene->getMaterialWithID("defaultMaterial"));
+}
+
 TEST_F(Reader, AppliesTransformationsInDocumentOrder) {
     const std::pair<const char*, Eigen::Vector3f> cases[] = {
         {"<translate>1 2 3</translate><rotate>0 0 1 90</rotate><translate>4 0 0</translate>",

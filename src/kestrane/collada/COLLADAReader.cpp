@@ -75,7 +75,7 @@ bool COLLADAReader::loadScene(boost::shared_ptr<scene::SceneManager> manager) {
     }
 
     const scene::QuietScope quiet(*manager);
-    symbolsByGeometry_.clear();
+    geometryUses_.clear();
     processAsset(root->getAsset(), manager);
     manager->setImageLibrary(processLibraryImages(firstOf(root->getLibrary_images_array())));
     manager->setCameraLibrary(
@@ -100,7 +100,7 @@ bool COLLADAReader::loadScene(boost::shared_ptr<scene::SceneManager> manager) {
         root->getScene()->getInstance_physics_scene_array(), manager));
     if (manager->getCameraCount() == 0)
         addDefaultCamera(*manager);
-    symbolsByGeometry_.clear();
+    geometryUses_.clear();
     return true;
 }
 

@@ -190,13 +190,21 @@ private:
     template <typename Element>
     Shared<scene::PhysicsMaterial> physicsMaterialOf(Element& element, const Manager& manager);
 
-    /// The material symbols of the geometries that nodes instance, each found once in a load.
-    const std::set<std::string>& symbolsOf(const Shared<scene::IGeometry>& geometry);
+    /// What a load finds once for each geometry that nodes instance.
+    struct GeometryUse {
+        std::set<std::string> symbols; ///< Of the primitives' materials.
+
+        /// The instance that binds the default material to every symbol, which the nodes that
+        /// bind none share. A node that binds one later is given a copy of its own.
+        Shared<scene::InstanceGeometry> withDefaultMaterial;
+    };
+
+    GeometryUse& useOf(const Shared<scene::IGeometry>& geometry);
 
     core::logger::Logger logger_;
     std::string fileName_;
     std::unique_ptr<io::Document> document_;
-    std::map<Shared<scene::IGeometry>, std::set<std::string>> symbolsByGeometry_;
+    std::map<Shared<scene::IGeometry>, GeometryUse> geometryUses_;
 };
 
 } // namespace kestrane::collada

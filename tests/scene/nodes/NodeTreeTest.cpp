@@ -40,13 +40,20 @@ TEST(NodeTree, LookupsFollowTheTree) {
     const auto group = makeNode("group");
     const auto first = makeNode("twin");
     const auto second = makeNode("twin");
+    const auto third = makeNode("twin");
     group->addNode(first);
     group->addNode(second);
+    group->addNode(third);
     EXPECT_EQ(manager->getNodeByID("twin"), nullptr);
 
     manager->getRoot()->addNode(group);
     EXPECT_EQ(manager->getNodeByID("twin"), first);
+    group->removeNode(second);
+    EXPECT_EQ(manager->getNodeByID("twin"), first);
     group->removeNode(first);
+    EXPECT_EQ(manager->getNodeByID("twin"), third);
+    group->addNode(second);
+    group->removeNode(third);
     EXPECT_EQ(manager->getNodeByID("twin"), second);
 
     second->setID("renamed");

@@ -97,12 +97,12 @@ Shared<scene::Material> COLLADAReader::processMaterial(domMaterial& element,
     return material;
 }
 
-const std::set<std::string>& COLLADAReader::symbolsOf(const Shared<scene::IGeometry>& geometry) {
-    const auto [entry, isNew] = symbolsByGeometry_.try_emplace(geometry);
+COLLADAReader::GeometryUse& COLLADAReader::useOf(const Shared<scene::IGeometry>& geometry) {
+    const auto [entry, isNew] = geometryUses_.try_emplace(geometry);
     const auto* mesh = dynamic_cast<const scene::Mesh*>(geometry.get());
     if (isNew && mesh && mesh->getType() == scene::IGeometry::Type::Mesh)
         for (const auto& primitive : mesh->getMeshPrimitives())
-            entry->second.insert(primitive->getMaterialSymbol());
+            entry->second.symbols.insert(primitive->getMaterialSymbol());
     return entry->second;
 }
 
@@ -114,7 +114,7 @@ COLLADAReader::processMaterialParameters(domInstance_effect* instance) {
 Shared<scene::InstanceGeometry>
 COLLADAReader::assembleInstanceGeometry(const Shared<scene::IGeometry>& geometry,
                                         domBind_material* binding, const Manager& manager) {
-    const std::set<std::string>& symbols = symbolsOf(geometry);
+    GeometryUse& use = useOf(geometry);
     const auto technique = binding ? binding->getTechnique_common() : nullptr;
     scene::InstanceGeometry::MaterialMap materials;
 
@@ -122,18 +122,23 @@ COLLADAReader::assembleInstanceGeometry(const Shared<scene::IGeometry>& geometry
         for (domInstance_material* instance : technique->getInstance_material_array()) {
             const std::string symbol = textOf(instance->getSymbol());
             if (auto material = manager->getMaterialWithID(referenceOf(*instance, "target")))
-                materials.emplace(symbols.count(symbol) ? symbol : names::defaultSymbol,
+                materials.emplace(use.symbols.count(symbol) ? symbol : names::defaultSymbol,
                                   std::move(material));
             else
                 logger_.log(
                     "[WARN] invalid material ref in instance geometry. Check your collada file.");
         }
-    } else {
-        const auto material = manager->getMaterialWithID(names::defaultMaterial);
-        for (const std::string& symbol : symbols)
-            materials.emplace(symbol.empty() ? names::defaultSymbol : symbol, material);
+        return boost::make_shared<scene::InstanceGeometry>(geometry, std::move(materials));
     }
-    return boost::make_shared<scene::InstanceGeometry>(geometry, std::move(materials));
+
+    if (!use.withDefaultMaterial) {
+        const auto material = manager->getMaterialWithID(names::defaultMaterial);
+        for (const std::string& symbol : use.symbols)
+            materials.emplace(symbol.empty() ? names::defaultSymbol : symbol, material);
+        use.withDefaultMaterial =
+            boost::make_shared<scene::InstanceGeometry>(geometry, std::move(materials));
+    }
+    return use.withDefaultMaterial;
 }
 
 } // namespace kestrane::collada

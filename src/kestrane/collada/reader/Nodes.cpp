@@ -32,9 +32,9 @@ Shared<scene::Node> COLLADAReader::processNode(domNode* element, const Manager& 
 
 void COLLADAReader::processNodeInstances(domNode& element, const Shared<scene::Node>& node,
                                          const Manager& manager) {
-    // A line for each instance of a large document: made in one piece.
-    const auto logAdded = [&](std::string_view kind, daeElement& instance) {
-        const std::string target = referenceOf(instance, "url");
+    // A line for each instance of a large document: made in one piece. The target is the id by
+    // which the instanced record was found.
+    const auto logAdded = [&](std::string_view kind, const std::string& target) {
         const std::string nodeID = node->getID();
         constexpr std::string_view added = "[INFO] Added instance of ", to = " to node ";
         std::string line;
@@ -46,11 +46,13 @@ void COLLADAReader::processNodeInstances(domNode& element, const Shared<scene::N
     for (domInstance_camera* instance : element.getInstance_camera_array())
         processNodeInstanceCamera(instance, node, manager);
     for (domInstance_controller* instance : element.getInstance_controller_array())
-        if (node->addInstanceController(processNodeInstanceController(instance, manager)))
-            logAdded("controller", *instance);
+        if (auto added = processNodeInstanceController(instance, manager);
+            node->addInstanceController(added))
+            logAdded("controller", added->getController()->getID());
     for (domInstance_geometry* instance : element.getInstance_geometry_array())
-        if (node->addInstanceGeometry(processNodeInstanceGeometry(instance, manager)))
-            logAdded("geometry", *instance);
+        if (auto added = processNodeInstanceGeometry(instance, manager);
+            node->addInstanceGeometry(added))
+            logAdded("geometry", added->getGeometry()->getID());
     for (domInstance_light* instance : element.getInstance_light_array())
         node->addInstanceLight(processNodeInstanceLight(instance, manager));
     for (domInstance_node* instance : element.getInstance_node_array())

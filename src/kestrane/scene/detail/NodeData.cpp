@@ -99,17 +99,24 @@ void NodeData::markBoundsStale() {
 }
 
 const Eigen::AffineCompact3d& NodeData::worldMatrix() {
-    std::vector<NodeData*> stale;
-    for (NodeData* above = this; above && above->worldStale_; above = above->parent)
-        stale.push_back(above);
-
-    for (; !stale.empty(); stale.pop_back()) {
-        NodeData& next = *stale.back();
-        const Eigen::AffineCompact3d local(next.placement.matrix().topRows<3>());
-        next.world_ = next.parent ? next.parent->world_ * local : local;
-        next.worldStale_ = false;
+    if (!worldStale_)
+        return world_;
+    // The stale nodes above are worked out from the top down; most often there are none.
+    if (parent && parent->worldStale_) {
+        std::vector<NodeData*> stale;
+        for (NodeData* above = parent; above && above->worldStale_; above = above->parent)
+            stale.push_back(above);
+        for (; !stale.empty(); stale.pop_back())
+            stale.back()->updateWorld();
     }
+    updateWorld();
     return world_;
+}
+
+void NodeData::updateWorld() {
+    const Eigen::AffineCompact3d local(placement.matrix().topRows<3>());
+    world_ = parent ? parent->world_ * local : local;
+    worldStale_ = false;
 }
 
 const Eigen::AlignedBox3d& NodeData::worldBounds() {
@@ -122,10 +129,14 @@ const Eigen::AlignedBox3d& NodeData::worldBounds() {
         walk.advance(isStale);
     }
 
+    // In order, parents come before their children, whose world matrices build on theirs.
+    for (NodeData* next : stale)
+        next->worldMatrix();
+
     // In reverse, children come before their parents.
     for (; !stale.empty(); stale.pop_back()) {
         NodeData& next = *stale.back();
-        next.bounds_ = transformed(next.ownBounds(), next.worldMatrix());
+        next.bounds_ = transformed(next.ownBounds(), next.world_);
         for (const auto& child : next.children())
             next.bounds_.extend(of(*child).bounds_);
         next.boundsStale_ = false;

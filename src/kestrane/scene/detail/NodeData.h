@@ -85,6 +85,7 @@ struct NodeData {
 
 private:
     void closeGaps();
+    void updateWorld(); ///< From the parent's world matrix, which must be up to date.
     Eigen::AlignedBox3d ownBounds() const;
 
     std::vector<boost::shared_ptr<Node>> children_;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -20,7 +21,14 @@ public:
     NodeData* find(const std::string& key) const;
 
 private:
-    std::unordered_map<std::string, std::map<std::uint64_t, NodeData*>> entries_;
+    /// Most keys name one node, which is then held without a map of its own.
+    struct Entries {
+        std::uint64_t oldestSerial;
+        NodeData* oldest;
+        std::unique_ptr<std::map<std::uint64_t, NodeData*>> later; ///< Null while there are none.
+    };
+
+    std::unordered_map<std::string, Entries> entries_;
     std::uint64_t lastSerial_ = 0;
 };
 

@@ -98,20 +98,24 @@ const Placement::Factors& Placement::factors() const {
 
     const Matrix3d whole = linear();
     if (!whole.allFinite()) {
-        factors_ = Factors{Matrix3d::Identity(), whole};
+        factors_ = std::make_unique<Factors>(Factors{Matrix3d::Identity(), whole});
     } else if (const std::optional<Matrix3d> axes = perpendicularAxes(whole)) {
         const Matrix3d turn = unmirrored(*axes);
-        factors_ = Factors{turn, (turn.transpose() * whole).diagonal().asDiagonal()};
+        factors_ = std::make_unique<Factors>(
+            Factors{turn, (turn.transpose() * whole).diagonal().asDiagonal()});
     } else {
         const Matrix3d turn = unmirrored(orthogonalFactor(whole));
-        factors_ = Factors{turn, turn.transpose() * whole};
+        factors_ = std::make_unique<Factors>(Factors{turn, turn.transpose() * whole});
     }
     return *factors_;
 }
 
 void Placement::setFactors(const Factors& factors) {
     matrix_.topLeftCorner<3, 3>() = factors.rotation * factors.stretch;
-    factors_ = factors;
+    if (factors_)
+        *factors_ = factors;
+    else
+        factors_ = std::make_unique<Factors>(factors);
 }
 
 } // namespace kestrane::scene::detail

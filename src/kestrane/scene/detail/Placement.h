@@ -2,6 +2,7 @@
 
 #include <Eigen/Core>
 
+#include <memory>
 #include <optional>
 
 namespace kestrane::scene::detail {
@@ -37,7 +38,8 @@ private:
     void setFactors(const Factors& factors);
 
     Eigen::Matrix4d matrix_ = Eigen::Matrix4d::Identity();
-    mutable std::optional<Factors> factors_;
+    /// Apart, as most nodes are never asked: a scene holds a placement for each of its nodes.
+    mutable std::unique_ptr<Factors> factors_;
 };
 
 } // namespace kestrane::scene::detail
