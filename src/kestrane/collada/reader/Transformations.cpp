@@ -42,18 +42,20 @@ auto readTransformation(Element* element, const Kind& kind, core::logger::Logger
 } // namespace
 
 Shared<scene::ITransformation> COLLADAReader::processNodeTransform(daeElement& element) {
-    if (auto* translate = daeSafeCast<domTranslate>(&element))
-        return processNodeTransformTranslate(translate);
-    if (auto* rotate = daeSafeCast<domRotate>(&element))
-        return processNodeTransformRotate(rotate);
-    if (auto* scale = daeSafeCast<domScale>(&element))
-        return processNodeTransformScale(scale);
-    if (auto* matrix = daeSafeCast<domMatrix>(&element))
-        return processNodeTransformMatrix(matrix);
-    if (auto* lookAt = daeSafeCast<domLookat>(&element))
-        return processNodeTransformLookat(lookAt);
-    if (auto* skew = daeSafeCast<domSkew>(&element))
-        return processNodeTransformSkew(skew);
+    // Asked once: most children of a node are its instances and its nodes.
+    const daeInt type = element.typeID();
+    if (type == domTranslate::ID())
+        return processNodeTransformTranslate(static_cast<domTranslate*>(&element));
+    if (type == domRotate::ID())
+        return processNodeTransformRotate(static_cast<domRotate*>(&element));
+    if (type == domScale::ID())
+        return processNodeTransformScale(static_cast<domScale*>(&element));
+    if (type == domMatrix::ID())
+        return processNodeTransformMatrix(static_cast<domMatrix*>(&element));
+    if (type == domLookat::ID())
+        return processNodeTransformLookat(static_cast<domLookat*>(&element));
+    if (type == domSkew::ID())
+        return processNodeTransformSkew(static_cast<domSkew*>(&element));
     return {};
 }
 
