@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <iostream>
+#include <sstream>
 
 namespace kestrane::core::logger {
 namespace {
@@ -99,6 +101,34 @@ TEST(LoggerSetUp, StampsTheFileAsAskedAndTheConsoleByTheLine) {
            << "b";
     EXPECT_THAT(testing::internal::GetCapturedStderr(), MatchesRegex("[0-9]+ : a\n[0-9]+ : b\n"));
     EXPECT_THAT(file.text(), MatchesRegex("[0-9]+ : ab"));
+}
+
+/// Holds what a host's console is given until it is flushed.
+class HeldConsole : public std::stringbuf {
+public:
+    std::string flushed;
+
+protected:
+    int sync() override {
+        flushed = str();
+        return 0;
+    }
+};
+
+TEST(ConsoleWriter, FlushesEachMessageWhetherOrNotTheStreamFlushesEachInsertion) {
+    HeldConsole console;
+    std::streambuf* const previous = std::cerr.rdbuf(&console);
+    const std::ios_base::fmtflags flags = std::cerr.flags();
+    Logger logger;
+    logger.addConsoleWriter();
+    logger << "a";
+    const std::string afterFirst = console.flushed;
+    std::cerr.unsetf(std::ios_base::unitbuf);
+    logger << "b";
+    std::cerr.flags(flags);
+    std::cerr.rdbuf(previous);
+    EXPECT_THAT(afterFirst, MatchesRegex("[0-9]+ : a\n"));
+    EXPECT_THAT(console.flushed, MatchesRegex("[0-9]+ : a\n[0-9]+ : b\n"));
 }
 
 TEST(FileWriter, KeepsTheMessagesOfLoggersOnSeveralThreadsWhole) {

@@ -27,7 +27,10 @@ void ConsoleWriter::write(std::string message) {
 
 void ConsoleWriter::flush() {
     const std::lock_guard lock(consoleMutex);
-    std::cerr.flush();
+    // A stream that flushes after each insertion, as standard error does unless a host changes
+    // that, has nothing left to flush.
+    if (!(std::cerr.flags() & std::ios_base::unitbuf))
+        std::cerr.flush();
 }
 
 bool ConsoleWriter::setDecorator(boost::shared_ptr<IDecorator> decorator) {
