@@ -204,6 +204,12 @@ KESTRANE_CG_API const char* cgGetTypeString(CGtype type);
 KESTRANE_CG_API int cgGetParameterValuefc(CGparameter parameter, int count, float* values);
 KESTRANE_CG_API int cgGetParameterValueic(CGparameter parameter, int count, int* values);
 
+/// A number that grows whenever a value inside the parameter changes, however it was set, also
+/// through the shared parameter that it is connected to. While it stays the same, so do the values;
+/// writing the values that the parameter already holds leaves it alone. 0 for a handle that is not
+/// one.
+KESTRANE_CG_API unsigned long long cgGetParameterVersion(CGparameter parameter);
+
 /// Writes all components. Fewer values than that are an error.
 KESTRANE_CG_API void cgSetParameterValuefc(CGparameter parameter, int count, const float* values);
 KESTRANE_CG_API void cgSetParameterValueic(CGparameter parameter, int count, const int* values);

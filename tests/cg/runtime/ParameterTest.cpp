@@ -1,5 +1,6 @@
 #include <cg/EffectTest.h>
 
+#include <functional>
 #include <numeric>
 
 namespace kestrane::cg {
@@ -131,6 +132,51 @@ TEST_F(Parameters, FollowASharedOneThatOutlivesItsEffect) {
 
     const CGeffect other = compile("struct Light { float4 colour; float power; };");
     EXPECT_NE(cgGetNamedUserType(other, "Light"), cgGetArrayType(shared));
+}
+
+TEST_F(Parameters, ChangeTheirVersionExactlyWhenAValueChanges) {
+    const std::string lights = "struct Light { float power; float4 colour; }; Light lights[2];";
+    const CGeffect effect = compile(lights + "float4 v; float4x4 m;");
+    const CGparameter v = parameter(effect, "v");
+    const CGparameter m = parameter(effect, "m");
+    const CGparameter list = parameter(effect, "lights");
+    const CGparameter power = cgGetNamedStructParameter(cgGetArrayParameter(list, 1), "power");
+    const CGparameter shared = cgCreateParameterArray(cg, cgGetNamedUserType(effect, "Light"), 2);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    struct Case {
+        const char* what;
+        CGparameter watched;
+        std::function<void()> write;
+        bool changes;
+    };
+    for (const Case& c : {
+             Case{"a new value", v, [&] { cgSetParameter4f(v, 1, 2, 3, 4); }, true},
+             Case{"the same again", v, [&] { cgSetParameter4f(v, 1, 2, 3, 4); }, false},
+             Case{"one component", v, [&] { cgSetParameter1f(v, 5); }, true},
+             Case{"a matrix", m, [&] { cgSetMatrixParameterfc(m, identity); }, true},
+             Case{"the same matrix by rows", m, [&] { cgSetMatrixParameterfr(m, identity); },
+                  false},
+             Case{"a member, seen from the array", list, [&] { cgSetParameter1f(power, 2); }, true},
+             Case{"another parameter", v, [&] { cgSetParameter1f(power, 3); }, false},
+             Case{"connecting it", list, [&] { cgConnectParameter(shared, list); }, true},
+             Case{"the shared one", power,
+                  [&] {
+                      cgSetParameter1f(
+                          cgGetNamedStructParameter(cgGetArrayParameter(shared, 1), "power"), 4);
+                  },
+                  true},
+             Case{"the connected one, which keeps the shared value", list,
+                  [&] { cgSetParameter1f(power, 5); }, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        const unsigned long long before = cgGetParameterVersion(c.watched);
+        EXPECT_GT(before, 0u);
+        c.write();
+        EXPECT_EQ(cgGetParameterVersion(c.watched) != before, c.changes);
+    }
+    EXPECT_EQ(cgGetParameterVersion(nullptr), 0u);
+    cgGetError();
 }
 
 TEST_F(Parameters, CarryAnnotations) {

@@ -52,6 +52,12 @@ TEST_F(Material, OfOneEffectHaveTheirOwnValuesAndTextures) {
         EXPECT_THAT(draw("e"), IsGrey(1));
         EXPECT_THAT(draw("bare"), IsGrey(0));
     }
+
+    // A value written into the effect behind the materials' backs gives way to theirs again.
+    const auto tint = manager.getFXMaterial("other")->getParameterByName("tint")->getCGparameter();
+    EXPECT_THAT(draw("other"), IsColour(0, 1, 0));
+    cg::cgSetParameter4f(tint, 1, 0, 0, 1);
+    EXPECT_THAT(draw("other"), IsColour(0, 1, 0));
 }
 
 TEST_F(Material, ListsTexturesFirstAndDescribesItsParameters) {

@@ -119,6 +119,45 @@ TEST_F(Rendering, NodesStandWhereTheyAreWhicheverMatricesTheirPassesRead) {
         Eigen::Map<Matrix4f>(modelView).isApprox(viewport->getCamera()->getViewMatrix().matrix()));
 }
 
+TEST_F(Rendering, EffectsFollowTheNodesAndTheCameraFromOneFrameToTheNext) {
+    // Red: the camera's height over the scene; green and blue: the normal in the world.
+    const auto material = addEffect("turned", R"(
+        float4x4 wvp : WorldViewProjection;
+        float4x4 worldIT : WorldInverseTranspose;
+        float4x4 viewI : ViewInverse;
+        float3 eye : CameraPosition;
+        struct Out { float4 position : POSITION; float3 normal : TEXCOORD0; };
+        Out move(float4 p : POSITION, float3 n : NORMAL) {
+            Out o;
+            o.position = mul(wvp, p);
+            o.normal = mul(worldIT, float4(n, 0)).xyz;
+            return o;
+        }
+        float4 paint(float3 normal : TEXCOORD0) : COLOR {
+            return float4((eye.z + viewI[2][3]) / 80, abs(normal.y), abs(normal.z), 1);
+        }
+        technique { pass {
+            VertexProgram = compile arbvp1 move();
+            FragmentProgram = compile arbfp1 paint();
+        } })");
+    // Drawn one after the other, as nodes of one material are.
+    const auto still = makeShape("still", makeCube("still"), material, {-2, 0, 0});
+    const auto turned = makeShape("turned", makeCube("turned"), material, {2, 0, 0});
+    root->addNode(still);
+    root->addNode(turned);
+    show();
+    EXPECT_THAT(colourAt(-2, 0), IsColour(0.25f, 0, 1));
+    EXPECT_THAT(colourAt(2, 0), IsColour(0.25f, 0, 1));
+
+    // A face that looked up or down now faces the camera, which rises.
+    turned->setRotation(
+        Eigen::Affine3f(Eigen::AngleAxisf(EIGEN_PI / 2, Vector3f::UnitX())).matrix());
+    sceneManager->getNodeByID("view-node")->setTranslation({0, 0, 30});
+    commit();
+    EXPECT_THAT(colourAt(-2, 0), IsColour(0.75f, 0, 1));
+    EXPECT_THAT(colourAt(2, 0), IsColour(0.75f, 0, 1));
+}
+
 TEST_F(Rendering, CullsWhatIsOutOfViewUnlessItIsSkinned) {
     addSquare("edge", "1 1 1 1", {4.5f, 0, 0});
     addSquare("beyond", "1 1 1 1", {50, 0, 0});

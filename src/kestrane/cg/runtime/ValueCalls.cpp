@@ -93,6 +93,11 @@ int cgGetParameterValueic(CGparameter parameter, int count, int* values) {
     return getAll(parameter, count, values);
 }
 
+unsigned long long cgGetParameterVersion(CGparameter handle) {
+    const Parameter* parameter = Parameter::from(handle);
+    return parameter ? parameter->version() : 0;
+}
+
 void cgSetParameterValuefc(CGparameter parameter, int count, const float* values) {
     setAll(parameter, count, values);
 }

@@ -195,6 +195,7 @@ void FXManager::removeEffect(const boost::shared_ptr<FXEffect>& effect) {
 bool FXManager::clear() {
     materials_.clear();
     materialsByID_.clear();
+    currentIsIndexed_ = false;
     {
         std::vector<boost::shared_ptr<FXEffect>> freedAfterUnlocking;
         const std::lock_guard lock(effectsMutex_);
@@ -250,11 +251,15 @@ CGparameter FXManager::getSharedParameterWithSemantic(const std::string& semanti
 }
 
 void FXManager::bindMaterial(const std::string& id) {
-    const auto found = materialsByID_.find(id);
-    if (found == materialsByID_.end())
-        currentMaterial_ = getFXMaterial(builtin::defaultMaterial);
-    else if (found->second != currentMaterial_)
-        currentMaterial_ = found->second;
+    // The nodes of a material are drawn one after the other.
+    if (!currentIsIndexed_ || currentMaterial_->getID() != id) {
+        const auto found = materialsByID_.find(id);
+        currentIsIndexed_ = found != materialsByID_.end();
+        if (!currentIsIndexed_)
+            currentMaterial_ = getFXMaterial(builtin::defaultMaterial);
+        else if (found->second != currentMaterial_)
+            currentMaterial_ = found->second;
+    }
 
     if (!currentMaterial_)
         return;
@@ -312,11 +317,15 @@ void FXManager::shade(int primitive, const boost::shared_ptr<scenegraph::IRender
 bool FXManager::shadingUsesModelView() const {
     const CGtechnique technique =
         currentMaterial_ ? currentTechnique(currentMaterial_->getTechnique()) : nullptr;
-    for (CGpass pass = technique ? cgGetFirstPass(technique) : nullptr; pass;
+    // The answer for a technique stays the same; a recompiled effect has techniques of its own.
+    if (technique == modelViewTechnique_)
+        return usesModelView_;
+    modelViewTechnique_ = technique;
+    usesModelView_ = false;
+    for (CGpass pass = technique ? cgGetFirstPass(technique) : nullptr; pass && !usesModelView_;
          pass = cgGetNextPass(pass))
-        if (cgGLIsPassUsingModelView(pass))
-            return true;
-    return false;
+        usesModelView_ = cgGLIsPassUsingModelView(pass);
+    return usesModelView_;
 }
 
 void FXManager::keepPasses(bool keep) {
@@ -473,6 +482,7 @@ bool FXManager::updateMaterial(FXMaterial& registered, scene::Material& material
 
 void FXManager::indexMaterials() {
     materialsByID_.clear();
+    currentIsIndexed_ = false;
     for (const auto& material : materials_)
         materialsByID_.emplace(material->getID(), material);
 }

@@ -184,6 +184,10 @@ private:
     std::vector<boost::shared_ptr<FXMaterial>> materials_;
     std::unordered_map<std::string, boost::shared_ptr<FXMaterial>> materialsByID_;
     boost::shared_ptr<FXMaterial> currentMaterial_;
+    /// Whether the current material is the one that the index has for its ID.
+    bool currentIsIndexed_ = false;
+    mutable cg::CGtechnique modelViewTechnique_ = nullptr; ///< The technique last asked about.
+    mutable bool usesModelView_ = false;
     bool keepingPasses_ = false;
     cg::CGpass keptPass_ = nullptr;
 

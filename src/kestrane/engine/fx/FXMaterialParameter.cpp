@@ -53,6 +53,9 @@ void write(CGparameter parameter, const std::vector<int>& numbers) {
     cgSetParameterValueic(parameter, static_cast<int>(numbers.size()), numbers.data());
 }
 
+/// The stamp of the numbers that the material holds itself.
+constexpr std::uint64_t ownValue = 0;
+
 std::string textOf(float number) {
     return core::utils::toText(number, core::utils::streamDigits);
 }
@@ -82,10 +85,13 @@ void FXMaterialParameter::bindParameter() {
         bindSampler();
     if (semanticEntry_ && SemanticManager::dispatch(*semanticEntry_, this))
         return;
+    if ((floats_.empty() && ints_.empty()) || holdsWritten(ownValue))
+        return;
     if (!floats_.empty())
         write(parameter_, floats_);
-    else if (!ints_.empty())
+    else
         write(parameter_, ints_);
+    noteWritten(ownValue);
 }
 
 bool FXMaterialParameter::setParameterValue(const std::string& value) {
@@ -151,7 +157,13 @@ bool FXMaterialParameter::validateParameter(CGparameter parameter) {
         cgGetParameterBaseType(parameter) != baseType_)
         return false;
     parameter_ = parameter;
+    writtenVersion_ = 0;
     return true;
+}
+
+void FXMaterialParameter::noteWritten(std::uint64_t stamp) {
+    writtenVersion_ = cgGetParameterVersion(parameter_);
+    writtenStamp_ = stamp;
 }
 
 FXManager& FXMaterialParameter::manager() const {
@@ -245,6 +257,7 @@ bool FXMaterialParameter::storeNumbers(std::vector<Number>& stored, std::vector<
     write(parameter_, numbers);
     if (!manager().checkForCgError("Setting Parameter"))
         return false;
+    noteWritten(ownValue);
     stored = std::move(numbers);
     surplusValues_.clear();
     triggerUpdatedEvent(text);

@@ -8,6 +8,8 @@
 #include <boost/any.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -72,6 +74,18 @@ public:
     /// Moves over to a parameter of the recompiled effect, if that has the same name and type.
     bool validateParameter(cg::CGparameter parameter);
 
+    /// Notes that the value just written to the effect is the one that `stamp` stands for. A
+    /// provider of the parameter's semantic gives a stamp of its own to a value that stays the same
+    /// for a while, such as the camera's for a frame; 0 stands for the material's own value.
+    void noteWritten(std::uint64_t stamp);
+
+    /// Whether the effect still holds the value written with `stamp`: all materials of an effect
+    /// share its parameters, and another material, a renderer or the host may have written since.
+    bool holdsWritten(std::uint64_t stamp) const {
+        return writtenVersion_ != 0 && writtenStamp_ == stamp &&
+               cg::cgGetParameterVersion(parameter_) == writtenVersion_;
+    }
+
 private:
     friend class FXMaterial;
 
@@ -110,6 +124,8 @@ private:
     boost::shared_ptr<FXMaterialParameter> linkedTexture_;
     std::vector<float> floats_;
     std::vector<int> ints_;
+    unsigned long long writtenVersion_ = 0;
+    std::uint64_t writtenStamp_ = 0;
 
     boost::shared_ptr<resource::ResourceTexture> texture_;
     bool updated_ = false;

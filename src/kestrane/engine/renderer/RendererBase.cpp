@@ -10,15 +10,42 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace kestrane::engine::renderer {
 
 using scenegraph::RenderSceneGraph;
 
+namespace {
+
+/// What stays the same while a renderer draws a frame: the camera's matrices and the view's size.
+bool isFrameValue(Semantic semantic) {
+    switch (semantic) {
+    case Semantic::view:
+    case Semantic::viewInverse:
+    case Semantic::cameraPosition:
+    case Semantic::projection:
+    case Semantic::viewportPixelSize:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Tells the values of one renderer's frame from those of every other frame and renderer. Never 0,
+/// which stands for a material's own value.
+std::uint64_t newStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
+
 RendererBase::RendererBase(const boost::shared_ptr<RenderSceneGraph>& graph,
                            boost::shared_ptr<fx::FXManager> fxManager,
                            std::initializer_list<Semantic> unknownSemantics)
-    : graph_(graph), fxManager_(std::move(fxManager)), size_(detail::initialViewSize()) {
+    : graph_(graph), fxManager_(std::move(fxManager)), size_(detail::initialViewSize()),
+      frameStamp_(newStamp()) {
     for (std::size_t index = 0; index < semanticCount; ++index) {
         const auto semantic = static_cast<Semantic>(index);
         if (std::count(unknownSemantics.begin(), unknownSemantics.end(), semantic) == 0)
@@ -94,9 +121,10 @@ boost::any RendererBase::getStateValue(std::string name) {
 void RendererBase::setStateValue(std::string name, boost::any value) {
     if (name == states::position)
         position_ = boost::any_cast<Eigen::Vector2i>(value);
-    else if (name == states::size)
+    else if (name == states::size) {
         size_ = boost::any_cast<Eigen::Vector2i>(value);
-    else if (name == states::frustumCulling)
+        frameStamp_ = newStamp();
+    } else if (name == states::frustumCulling)
         frustumCulling_ = boost::any_cast<bool>(value);
     else
         applyStateValue(name, value);
@@ -127,6 +155,18 @@ bool RendererBase::handleAt(fx::FXMaterialParameter& parameter, std::size_t inde
 }
 
 bool RendererBase::write(Semantic semantic, fx::FXMaterialParameter& parameter) {
+    if (!isFrameValue(semantic))
+        return writeValue(semantic, parameter);
+    // A value of the frame is written once for every parameter that takes it.
+    if (parameter.holdsWritten(frameStamp_))
+        return true;
+    const bool written = writeValue(semantic, parameter);
+    if (written)
+        parameter.noteWritten(frameStamp_);
+    return written;
+}
+
+bool RendererBase::writeValue(Semantic semantic, fx::FXMaterialParameter& parameter) {
     const cg::CGparameter handle = parameter.getCGparameter();
     switch (semantic) {
     case Semantic::worldViewProjection:
@@ -167,6 +207,7 @@ bool RendererBase::beginFrame(const boost::shared_ptr<fx::ISemantic>& self,
 
     camera->setAspectRatio(detail::aspectRatioOf(size_));
     values_.setCamera(camera->getViewMatrix(), camera->getProjectionMatrix());
+    frameStamp_ = newStamp();
     frustum_ = camera->getFrustum();
 
     glMatrixMode(GL_PROJECTION);
@@ -192,6 +233,7 @@ void RendererBase::loadNodeMatrix() {
 
 void RendererBase::endNodes() {
     glLoadMatrixf(values_.view().data());
+    values_.leaveNode();
     isDrawingNode_ = false;
 }
 

@@ -9,6 +9,7 @@
 #include <boost/core/noncopyable.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 
@@ -127,6 +128,7 @@ protected:
 
 private:
     bool write(Semantic semantic, fx::FXMaterialParameter& parameter);
+    bool writeValue(Semantic semantic, fx::FXMaterialParameter& parameter);
     bool writeSceneValue(Semantic semantic, fx::FXMaterialParameter& parameter);
 
     boost::weak_ptr<scenegraph::RenderSceneGraph> graph_;
@@ -143,6 +145,7 @@ private:
 
     boost::shared_ptr<camera::Frustum> frustum_;
     SemanticValues values_;
+    std::uint64_t frameStamp_; ///< Of the values that stay the same while a frame is drawn.
     bool isDrawingNode_ = false;
     bool hasNodeMatrix_ = false; ///< Whether GL has the model-view matrix of the node being drawn.
 };

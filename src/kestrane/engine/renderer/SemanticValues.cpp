@@ -49,6 +49,7 @@ void SemanticValues::setCamera(const Eigen::Affine3f& view, const Eigen::Matrix4
 }
 
 void SemanticValues::setNode(scenegraph::RenderNode& node) {
+    node_ = &node;
     world_ = node.getCombinedTransform();
     worldView_ = view_ * world_;
     worldInverse_.reset();
@@ -60,6 +61,10 @@ void SemanticValues::setNode(scenegraph::RenderNode& node) {
         node.updateJointMatrices();
         joints_ = node.getJoints();
     }
+}
+
+void SemanticValues::leaveNode() {
+    node_ = nullptr;
 }
 
 bool SemanticValues::write(Semantic semantic, cg::CGparameter parameter) {
@@ -95,8 +100,9 @@ bool SemanticValues::write(Semantic semantic, cg::CGparameter parameter) {
 }
 
 const Eigen::Affine3f& SemanticValues::worldInverse() {
+    // The node keeps its inverse from one frame to the next, until it moves.
     if (!worldInverse_)
-        worldInverse_ = world_.inverse();
+        worldInverse_ = node_ ? node_->getCombinedInverse() : world_.inverse();
     return *worldInverse_;
 }
 

@@ -242,11 +242,21 @@ Eigen::Affine3f RenderNode::getCombinedTransform() const {
     return combined_;
 }
 
+Eigen::Affine3f RenderNode::getCombinedInverse() const {
+    const std::lock_guard lock(mutex_);
+    if (!hasCombinedInverse_) {
+        combinedInverse_ = combined_.inverse();
+        hasCombinedInverse_ = true;
+    }
+    return combinedInverse_;
+}
+
 void RenderNode::combineWith(const RenderNode* parent) {
     Eigen::Affine3f combined = parent ? parent->combined_ * local_ : local_;
     combined.makeAffine();
     const std::lock_guard lock(mutex_);
     combined_ = combined;
+    hasCombinedInverse_ = false;
 }
 
 void RenderNode::setBoundingVolume(boost::shared_ptr<IBoundingVolume> volume) {

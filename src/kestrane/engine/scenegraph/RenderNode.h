@@ -87,6 +87,9 @@ public:
     /// From this node's frame to the world.
     Eigen::Affine3f getCombinedTransform() const;
 
+    /// From the world to this node's frame: worked out when first asked for after the node moved.
+    Eigen::Affine3f getCombinedInverse() const;
+
     const boost::shared_ptr<IBoundingVolume>& getBoundingVolume() const { return volume_; }
     void setBoundingVolume(boost::shared_ptr<IBoundingVolume> volume);
 
@@ -173,6 +176,8 @@ private:
     mutable std::mutex mutex_;
     boost::shared_ptr<Drawables> drawables_;
     Eigen::Affine3f combined_;
+    mutable Eigen::Affine3f combinedInverse_;
+    mutable bool hasCombinedInverse_ = false;
     boost::weak_ptr<RenderNode> parent_;
     std::vector<boost::shared_ptr<RenderNode>> children_;
     std::vector<Operation> operations_;
