@@ -152,12 +152,15 @@ void RenderSceneGraph::followReturnedNodes() {
 }
 
 void RenderSceneGraph::processNodeTransformationUpdate(const Event& event) {
+    // Every graph attached to the scene hears of every move, the gizmos' too, which has none of the
+    // moved nodes: reading the matrix costs more than looking the node up.
+    const NodePtr node = findNodeByID(event.data().getArg(1));
+    if (!node)
+        return;
     core::utils::Matrix local(true);
     local.fromEventDataString(event.data().getArg(2));
-    if (const NodePtr node = findNodeByID(event.data().getArg(1))) {
-        node->updateTransformations(Eigen::Matrix4f(local.getMatrix()));
-        lightManager_->processNodeMoved(*node);
-    }
+    node->updateTransformations(Eigen::Matrix4f(local.getMatrix()));
+    lightManager_->processNodeMoved(*node);
 }
 
 void RenderSceneGraph::processNodeLayerAddedUpdate(const Event& event) {
