@@ -299,8 +299,9 @@ void FXManager::shade(int primitive, const boost::shared_ptr<scenegraph::IRender
             geometry->render(primitive, withColours);
     };
     const CGtechnique technique = currentTechnique(currentMaterial_->getTechnique());
-    const CGpass only = keepingPasses_ && technique ? cgGetFirstPass(technique) : nullptr;
-    if (!only || cgGetNextPass(only)) {
+    const TechniqueFacts& facts = factsOf(technique);
+    const CGpass only = keepingPasses_ ? facts.onlyPass : nullptr;
+    if (!only) {
         releasePass();
         drawPasses(technique, draw);
         return;
@@ -311,21 +312,30 @@ void FXManager::shade(int primitive, const boost::shared_ptr<scenegraph::IRender
         cgSetPassState(only);
         keptPass_ = only;
     }
-    draw(only);
+    if (facts.drawsPatches)
+        geometry->renderPatches(primitive);
+    else
+        geometry->render(primitive, withColours);
 }
 
 bool FXManager::shadingUsesModelView() const {
-    const CGtechnique technique =
-        currentMaterial_ ? currentTechnique(currentMaterial_->getTechnique()) : nullptr;
-    // The answer for a technique stays the same; a recompiled effect has techniques of its own.
-    if (technique == modelViewTechnique_)
-        return usesModelView_;
-    modelViewTechnique_ = technique;
-    usesModelView_ = false;
-    for (CGpass pass = technique ? cgGetFirstPass(technique) : nullptr; pass && !usesModelView_;
-         pass = cgGetNextPass(pass))
-        usesModelView_ = cgGLIsPassUsingModelView(pass);
-    return usesModelView_;
+    return factsOf(currentMaterial_ ? currentTechnique(currentMaterial_->getTechnique()) : nullptr)
+        .usesModelView;
+}
+
+const FXManager::TechniqueFacts& FXManager::factsOf(CGtechnique technique) const {
+    // They stay the same for a technique; a recompiled effect has techniques of its own.
+    if (technique == facts_.technique)
+        return facts_;
+    facts_ = {technique};
+    const CGpass first = technique ? cgGetFirstPass(technique) : nullptr;
+    if (first && !cgGetNextPass(first)) {
+        facts_.onlyPass = first;
+        facts_.drawsPatches = cgGetPassProgram(first, CG_TESSELLATION_CONTROL_DOMAIN) != nullptr;
+    }
+    for (CGpass pass = first; pass && !facts_.usesModelView; pass = cgGetNextPass(pass))
+        facts_.usesModelView = cgGLIsPassUsingModelView(pass);
+    return facts_;
 }
 
 void FXManager::keepPasses(bool keep) {

@@ -164,8 +164,19 @@ private:
     void indexMaterials();
     void queueJob(std::function<void()> job);
 
+    /// What drawing needs to know of a technique.
+    struct TechniqueFacts {
+        cg::CGtechnique technique = nullptr;
+        cg::CGpass onlyPass = nullptr; ///< Null unless the technique has one pass.
+        bool drawsPatches = false;     ///< Whether that pass has a tessellation control program.
+        bool usesModelView = false;    ///< Whether any pass reads GL's model-view matrix.
+    };
+
     /// The technique at `index` of the current material's effect, or null.
     cg::CGtechnique currentTechnique(unsigned index) const;
+
+    /// Those of the technique last asked about are kept.
+    const TechniqueFacts& factsOf(cg::CGtechnique technique) const;
 
     core::logger::Logger logger_;
     std::string id_;
@@ -186,8 +197,7 @@ private:
     boost::shared_ptr<FXMaterial> currentMaterial_;
     /// Whether the current material is the one that the index has for its ID.
     bool currentIsIndexed_ = false;
-    mutable cg::CGtechnique modelViewTechnique_ = nullptr; ///< The technique last asked about.
-    mutable bool usesModelView_ = false;
+    mutable TechniqueFacts facts_;
     bool keepingPasses_ = false;
     cg::CGpass keptPass_ = nullptr;
 

@@ -233,7 +233,6 @@ void RendererBase::loadNodeMatrix() {
 
 void RendererBase::endNodes() {
     glLoadMatrixf(values_.view().data());
-    values_.leaveNode();
     isDrawingNode_ = false;
 }
 

@@ -2,6 +2,8 @@
 
 #include <kestrane/engine/scenegraph/RenderNode.h>
 
+#include <tuple>
+
 namespace kestrane::engine::renderer {
 
 namespace {
@@ -49,10 +51,9 @@ void SemanticValues::setCamera(const Eigen::Affine3f& view, const Eigen::Matrix4
 }
 
 void SemanticValues::setNode(scenegraph::RenderNode& node) {
-    node_ = &node;
-    world_ = node.getCombinedTransform();
+    // The node keeps its inverse from one frame to the next, until it moves.
+    std::tie(world_, worldInverse_) = node.getCombinedTransformAndInverse();
     worldView_ = view_ * world_;
-    worldInverse_.reset();
     worldViewInverse_.reset();
 
     jointCount_ = node.getNumberOfJoints();
@@ -63,10 +64,6 @@ void SemanticValues::setNode(scenegraph::RenderNode& node) {
     }
 }
 
-void SemanticValues::leaveNode() {
-    node_ = nullptr;
-}
-
 bool SemanticValues::write(Semantic semantic, cg::CGparameter parameter) {
     switch (semantic) {
     case Semantic::world:
@@ -74,7 +71,7 @@ bool SemanticValues::write(Semantic semantic, cg::CGparameter parameter) {
     case Semantic::worldViewProjection:
         return writeMatrix(parameter, Eigen::Matrix4f(projection_ * worldView_.matrix()).data());
     case Semantic::worldInverseTranspose:
-        return writeTransposed(parameter, worldInverse());
+        return writeTransposed(parameter, worldInverse_);
     case Semantic::view:
         return writeMatrix(parameter, view_.data());
     case Semantic::viewInverse:
@@ -97,13 +94,6 @@ bool SemanticValues::write(Semantic semantic, cg::CGparameter parameter) {
     default:
         return false;
     }
-}
-
-const Eigen::Affine3f& SemanticValues::worldInverse() {
-    // The node keeps its inverse from one frame to the next, until it moves.
-    if (!worldInverse_)
-        worldInverse_ = node_ ? node_->getCombinedInverse() : world_.inverse();
-    return *worldInverse_;
 }
 
 const Eigen::Affine3f& SemanticValues::worldViewInverse() {

@@ -43,17 +43,14 @@ KESTRANE_ENGINE_API const char* nameOf(Semantic semantic);
 
 /// The matrices of the camera and the node that a renderer is drawing. Render thread.
 ///
-/// A node's matrices are inverted when an effect first asks for the inverse, and not otherwise; the
-/// node keeps the inverse of its own matrix for later frames.
+/// The node keeps the inverse of its own matrix; the other matrices are inverted when an effect
+/// first asks for the inverse, and not otherwise.
 class KESTRANE_ENGINE_API SemanticValues {
 public:
     void setCamera(const Eigen::Affine3f& view, const Eigen::Matrix4f& projection);
 
     /// Takes the node's place and, for a skinned one, writes and takes its joint matrices.
     void setNode(scenegraph::RenderNode& node);
-
-    /// Keeps the values of the last node, without the node, which may go.
-    void leaveNode();
 
     /// False for a semantic that is not kept here, or has no value for this node.
     bool write(Semantic semantic, cg::CGparameter parameter);
@@ -63,7 +60,6 @@ public:
     const Eigen::Matrix4f& projection() const { return projection_; }
 
 private:
-    const Eigen::Affine3f& worldInverse();
     const Eigen::Affine3f& worldViewInverse();
     bool writeJoints(cg::CGparameter parameter) const;
 
@@ -71,10 +67,9 @@ private:
     Eigen::Affine3f viewInverse_ = Eigen::Affine3f::Identity();
     Eigen::Matrix4f projection_ = Eigen::Matrix4f::Identity();
 
-    scenegraph::RenderNode* node_ = nullptr;
     Eigen::Affine3f world_ = Eigen::Affine3f::Identity();
     Eigen::Affine3f worldView_ = Eigen::Affine3f::Identity();
-    std::optional<Eigen::Affine3f> worldInverse_;
+    Eigen::Affine3f worldInverse_ = Eigen::Affine3f::Identity();
     std::optional<Eigen::Affine3f> worldViewInverse_;
 
     int jointCount_ = 0;

@@ -242,13 +242,13 @@ Eigen::Affine3f RenderNode::getCombinedTransform() const {
     return combined_;
 }
 
-Eigen::Affine3f RenderNode::getCombinedInverse() const {
+std::pair<Eigen::Affine3f, Eigen::Affine3f> RenderNode::getCombinedTransformAndInverse() const {
     const std::lock_guard lock(mutex_);
     if (!hasCombinedInverse_) {
         combinedInverse_ = combined_.inverse();
         hasCombinedInverse_ = true;
     }
-    return combinedInverse_;
+    return {combined_, combinedInverse_};
 }
 
 void RenderNode::combineWith(const RenderNode* parent) {

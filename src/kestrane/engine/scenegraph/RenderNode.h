@@ -87,8 +87,9 @@ public:
     /// From this node's frame to the world.
     Eigen::Affine3f getCombinedTransform() const;
 
-    /// From the world to this node's frame: worked out when first asked for after the node moved.
-    Eigen::Affine3f getCombinedInverse() const;
+    /// The combined transform and its inverse, which is worked out when first asked for after the
+    /// node moved.
+    std::pair<Eigen::Affine3f, Eigen::Affine3f> getCombinedTransformAndInverse() const;
 
     const boost::shared_ptr<IBoundingVolume>& getBoundingVolume() const { return volume_; }
     void setBoundingVolume(boost::shared_ptr<IBoundingVolume> volume);
