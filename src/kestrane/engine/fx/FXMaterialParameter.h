@@ -9,7 +9,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
-
 #include <string>
 #include <vector>
 
