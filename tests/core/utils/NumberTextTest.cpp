@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace kestrane::core::utils {
 namespace {
@@ -16,11 +18,28 @@ TEST(NumberText, WritesWhatPrintfDoesAndReadsItBackExactly) {
         float value;
         std::memcpy(&value, &bits, sizeof value);
         char expected[32];
-        std::snprintf(expected, sizeof expected, "%.9g", -value);
-        ASSERT_EQ(toText(-value), expected);
+        for (const int digits : {1, streamDigits, exactDigits}) {
+            std::snprintf(expected, sizeof expected, "%.*g", digits, -value);
+            ASSERT_EQ(toText(-value, digits), expected);
+        }
         ASSERT_EQ(parseFloat(expected), -value);
+        char written[longestFloatText];
+        ASSERT_EQ(std::string(written, toChars(written, std::end(written), value)), expected + 1);
     }
+    // Exact ties round to even; rounding up may carry into one more digit.
+    const std::pair<float, const char*> rounded[] = {{0.5f, "0.5"},
+                                                     {1e9f, "1e+09"},
+                                                     {8589934592.0f, "8.58993459e+09"},
+                                                     {9.999999e-5f, "9.99999902e-05"},
+                                                     {0.0001f, "9.99999975e-05"},
+                                                     {1e-10f, "1.00000001e-10"},
+                                                     {FLT_MAX, "3.40282347e+38"},
+                                                     {FLT_TRUE_MIN, "1.40129846e-45"}};
+    for (const auto& [value, text] : rounded)
+        EXPECT_EQ(toText(value), text);
     EXPECT_EQ(toText(1 / 3.0f, streamDigits), "0.333333");
+    EXPECT_EQ(toText(2.5f, 1), "2");
+    EXPECT_EQ(toText(-0.0f), "-0");
 
     const float unusual[] = {INFINITY, -INFINITY, NAN, -NAN};
     EXPECT_EQ(floatListText(unusual, 4), "inf -inf nan -nan ");

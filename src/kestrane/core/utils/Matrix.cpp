@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace kestrane::core::utils {
 
@@ -206,21 +207,24 @@ std::string Matrix::toString() const {
 }
 
 std::string Matrix::toEventDataString() const {
-    std::string text;
+    char text[valueCount * (longestFloatText + 1)];
+    char* at = text;
     for (const float value : values_) {
-        if (std::isinf(value))
-            text += value < 0 ? "-infinity" : "infinity";
-        else
-            text += toText(value);
-        text += ' ';
+        if (std::isinf(value)) {
+            const std::string_view word = value < 0 ? "-infinity" : "infinity";
+            at = std::copy(word.begin(), word.end(), at);
+        } else {
+            at = toChars(at, std::end(text), value);
+        }
+        *at++ = ' ';
     }
-    return text;
+    return {text, at};
 }
 
 Matrix& Matrix::fromEventDataString(const std::string& text) {
-    const FloatList list = parseFloatList(text, values_.size());
-    std::copy(list.values.begin(), list.values.end(), values_.begin());
-    if (!list.valid)
+    bool valid = true;
+    parseFloats(text, values_.data(), values_.size(), valid);
+    if (!valid)
         std::cerr << "[EXCEPTION] Could not convert from eventData string to Matrix. (Matrix)\n";
     return *this;
 }

@@ -23,6 +23,13 @@ inline constexpr int streamDigits = 6;
 /// What "%.*g" gives.
 KESTRANE_CORE_API std::string toText(float value, int digits = exactDigits);
 
+/// The same characters written at `at`, as std::to_chars writes them: returns their end. Up to
+/// nine digits they take at most `longestFloatText`; `end` must leave room for them.
+KESTRANE_CORE_API char* toChars(char* at, char* end, float value, int digits = exactDigits);
+
+/// The length of "-1.23456789e-38".
+inline constexpr std::size_t longestFloatText = 15;
+
 /// Plain decimal.
 template <typename Integer, std::enable_if_t<std::is_integral_v<Integer>, int> = 0>
 std::string toText(Integer value) {
@@ -50,5 +57,10 @@ struct FloatList {
 
 /// Reads numbers that are separated by one or more blanks. Pieces after `limit` are not looked at.
 KESTRANE_CORE_API FloatList parseFloatList(std::string_view text, std::size_t limit = SIZE_MAX);
+
+/// The same into `values`, which has room for `limit`: returns how many were stored, and sets
+/// `valid` as the list's. Allocates nothing.
+KESTRANE_CORE_API std::size_t parseFloats(std::string_view text, float* values, std::size_t limit,
+                                          bool& valid);
 
 } // namespace kestrane::core::utils
