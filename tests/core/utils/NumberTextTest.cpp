@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,9 @@ TEST(NumberText, WritesWhatPrintfDoesAndReadsItBackExactly) {
         for (const int digits : {1, streamDigits, exactDigits}) {
             std::snprintf(expected, sizeof expected, "%.*g", digits, -value);
             ASSERT_EQ(toText(-value, digits), expected);
+            float nearest = 0;
+            std::from_chars(expected, expected + std::strlen(expected), nearest);
+            ASSERT_EQ(parseFloat(expected), nearest) << expected;
         }
         ASSERT_EQ(parseFloat(expected), -value);
         char written[longestFloatText];
@@ -53,7 +57,12 @@ TEST(NumberText, ReadsOnlyWholeNumbers) {
                                                   {"1e-60", 0.0f},
                                                   {"INF", INFINITY},
                                                   {"-infinity", -INFINITY},
-                                                  {"3.40282347e+38", FLT_MAX}};
+                                                  {"3.40282347e+38", FLT_MAX},
+                                                  // Halfway between two floats: to the even one.
+                                                  {"16777217", 16777216.0f},
+                                                  {"16777219", 16777220.0f},
+                                                  {"0.000001", 1e-6f},
+                                                  {"1.4e-45", FLT_TRUE_MIN}};
     for (const auto& [text, value] : good)
         EXPECT_EQ(parseFloat(text), value) << text;
     EXPECT_THAT(parseFloat("NAN"), testing::Optional(testing::IsNan()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -180,7 +181,80 @@ std::string floatListText(const float* values, std::size_t count) {
     return text;
 }
 
+namespace {
+
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// The float that a plain decimal spells, when its digits and its power of ten are small enough
+/// for one exact step in double precision; nothing for any other text, which the full reading
+/// then takes.
+///
+/// Both the digits and the power are exact doubles, so the quotient or product is the double
+/// nearest the true value. Rounding it once more to a float gives the float nearest the true
+/// value unless it lies exactly halfway between two floats, where the true value may lie to
+/// either side; that case is left to the full reading too.
+std::optional<float> quickDecimal(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+'))
+        ++at;
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int exponent = 0;
+    bool any = false;
+    const auto take = [&](char digit, bool fraction) {
+        any = true;
+        if (digits == 0 && digit == '0') {
+            exponent -= fraction;
+            return;
+        }
+        digits = digits * 10 + static_cast<unsigned>(digit - '0');
+        ++significant;
+        exponent -= fraction;
+    };
+    for (; at != end && *at >= '0' && *at <= '9'; ++at)
+        take(*at, false);
+    if (at != end && *at == '.')
+        for (++at; at != end && *at >= '0' && *at <= '9'; ++at)
+            take(*at, true);
+    if (!any || significant > 15)
+        return std::nullopt;
+    if (at != end && (*at == 'e' || *at == 'E')) {
+        ++at;
+        const bool down = at != end && *at == '-';
+        if (at != end && (*at == '-' || *at == '+'))
+            ++at;
+        if (at == end)
+            return std::nullopt;
+        int power = 0;
+        for (; at != end && *at >= '0' && *at <= '9' && power < 1000; ++at)
+            power = power * 10 + (*at - '0');
+        exponent += down ? -power : power;
+    }
+    if (at != end || exponent < -22 || exponent > 22)
+        return std::nullopt;
+
+    const double magnitude = exponent < 0
+                                 ? static_cast<double>(digits) / exactPowersOfTen[-exponent]
+                                 : static_cast<double>(digits) * exactPowersOfTen[exponent];
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    constexpr std::uint64_t belowFloat = (std::uint64_t{1} << 29) - 1; // 52 - 23 bits.
+    if ((bits & belowFloat) == std::uint64_t{1} << 28 ||
+        (magnitude != 0 && (magnitude < FLT_MIN || magnitude > FLT_MAX)))
+        return std::nullopt;
+    const auto value = static_cast<float>(magnitude);
+    return negative ? -value : value;
+}
+
+} // namespace
+
 std::optional<float> parseFloat(std::string_view text) {
+    if (const auto value = quickDecimal(text))
+        return value;
     if (const auto value = parse<float>(text))
         return value;
     // A number that is too small for a float is zero, not an error.
