@@ -108,6 +108,8 @@ TEST(Frustum, BoundsWhatTheCameraSeesAtAnyScale) {
                     centre - half, centre + half, true);
                 EXPECT_EQ(camera->getFrustum()->contains(box), expected)
                     << local.transpose() << " at scale " << scale;
+                EXPECT_EQ(camera->getFrustum()->excludes(*box), expected == Frustum::outside)
+                    << local.transpose() << " at scale " << scale;
             }
         }
     }

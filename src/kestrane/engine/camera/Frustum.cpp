@@ -2,6 +2,8 @@
 
 #include <kestrane/engine/scenegraph/BoxBoundingVolume.h>
 
+#include <algorithm>
+
 namespace kestrane::engine::camera {
 
 int Frustum::contains(boost::shared_ptr<scenegraph::BoxBoundingVolume> box) const {
@@ -17,6 +19,12 @@ int Frustum::contains(const scenegraph::BoxBoundingVolume& box) const {
             result = crossing;
     }
     return result;
+}
+
+bool Frustum::excludes(const scenegraph::BoxBoundingVolume& box) const {
+    return std::any_of(planes.begin(), planes.end(), [&](const Plane& plane) {
+        return (box.getPositive(plane.normal) - plane.point).dot(plane.normal) < 0;
+    });
 }
 
 } // namespace kestrane::engine::camera

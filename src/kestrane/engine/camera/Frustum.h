@@ -29,6 +29,10 @@ public:
     int contains(boost::shared_ptr<scenegraph::BoxBoundingVolume> box) const;
     int contains(const scenegraph::BoxBoundingVolume& box) const;
 
+    /// Whether the box lies wholly outside, as contains() tells, for half its work: a renderer asks
+    /// this of every node in every frame.
+    bool excludes(const scenegraph::BoxBoundingVolume& box) const;
+
     std::array<Plane, planeCount> planes;
 };
 

@@ -99,7 +99,7 @@ void forEachNode(const std::vector<NodePtr>& nodes, Visit visit) {
 /// Without a frustum, or a box, nothing is culled.
 inline bool isCulled(const camera::Frustum* frustum, const scenegraph::RenderNode& node) {
     const auto* box = frustum ? boxOf(node) : nullptr;
-    return box && frustum->contains(*box) == camera::Frustum::outside;
+    return box && frustum->excludes(*box);
 }
 
 } // namespace kestrane::engine::renderer::detail
