@@ -105,6 +105,7 @@ void RendererScene::collectNodes(const boost::shared_ptr<RenderSceneGraph>& grap
     pickList_.clear();
     skeletons_.reset();
     processRenderNodes(graph->getRootRenderNode());
+    renderDrawables_ = detail::drawablesOf(renderList_);
     calculateStats();
 }
 
@@ -179,10 +180,12 @@ void RendererScene::render(boost::shared_ptr<camera::ICamera> camera) {
     {
         const KeptPasses kept(*this);
         // A skinned mesh may have been carried far from its box.
-        detail::forEachNode(renderList_, [this](RenderNode& node) {
-            if (node.getNumberOfJoints() > 0 || !detail::isCulled(cullingFrustum(), node))
-                drawNode(node);
-        });
+        detail::forEachDrawnNode(renderList_, renderDrawables_,
+                                 [this](RenderNode& node, const RenderNode::Drawables& drawables) {
+                                     if (node.getNumberOfJoints() > 0 ||
+                                         !detail::isCulled(cullingFrustum(), node))
+                                         drawNode(node, drawables);
+                                 });
     }
 
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -190,7 +193,7 @@ void RendererScene::render(boost::shared_ptr<camera::ICamera> camera) {
         const KeptPasses kept(*this);
         for (const auto& node : postRenderList_)
             if (!detail::isCulled(cullingFrustum(), *node))
-                drawNode(*node);
+                drawNode(*node, *node->getDrawables());
     }
     endNodes();
 
@@ -199,13 +202,12 @@ void RendererScene::render(boost::shared_ptr<camera::ICamera> camera) {
     answerPick();
 }
 
-void RendererScene::drawNode(RenderNode& node) {
+void RendererScene::drawNode(RenderNode& node, const RenderNode::Drawables& drawables) {
     beginNode(node);
     const bool highlighted = switches_.highlight && node.inLayer(scene::layers::selected);
-    const auto drawables = node.getDrawables();
     // The renderer's own drawing and state find GL as a pass leaves it.
     const bool drawsOnItsOwn = switches_.wireframe || highlighted;
-    for (const auto& [geometry, materialIDs] : *drawables) {
+    for (const auto& [geometry, materialIDs] : drawables) {
         if (drawsOnItsOwn)
             releasePass();
         if (switches_.wireframe) {

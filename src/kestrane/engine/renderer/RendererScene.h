@@ -2,6 +2,7 @@
 
 #include <kestrane/core/logger/Logger.h>
 #include <kestrane/engine/renderer/RendererBase.h>
+#include <kestrane/engine/scenegraph/RenderNode.h>
 
 #include <boost/enable_shared_from_this.hpp>
 
@@ -73,7 +74,7 @@ private:
 
     void drawSurrounding();
     void drawVolumeOverlay();
-    void drawNode(scenegraph::RenderNode& node);
+    void drawNode(scenegraph::RenderNode& node, const scenegraph::RenderNode::Drawables& drawables);
     void drawSkeletons();
     void answerPick();
 
@@ -83,6 +84,8 @@ private:
     float pointSize_ = 1;
 
     NodeList renderList_;
+    /// The drawables of each node of renderList_, brought up to date as they are drawn.
+    std::vector<boost::shared_ptr<const scenegraph::RenderNode::Drawables>> renderDrawables_;
     NodeList postRenderList_;
     NodeList pickList_;
     /// Collected when they are first drawn.

@@ -9,6 +9,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 namespace kestrane::engine::renderer::detail {
 
@@ -93,6 +94,44 @@ void forEachNode(const std::vector<NodePtr>& nodes, Visit visit) {
                      sizeof(scenegraph::BoxBoundingVolume));
         }
         visit(*nodes[i]);
+    }
+}
+
+using DrawablesPtr = boost::shared_ptr<const scenegraph::RenderNode::Drawables>;
+
+/// The drawables of each node of a list, in the same order, for forEachDrawnNode().
+inline std::vector<DrawablesPtr> drawablesOf(const std::vector<NodePtr>& nodes) {
+    std::vector<DrawablesPtr> drawables;
+    drawables.reserve(nodes.size());
+    for (const NodePtr& node : nodes)
+        drawables.push_back(node->getDrawables());
+    return drawables;
+}
+
+/// Calls `visit` with each node of a list and its drawables, as forEachNode() does.
+///
+/// `kept` holds the drawables of each node, and takes the node's new ones when they changed.
+/// Taking a share of them for every draw would touch a counter of its own for each node, which the
+/// question whether they are still the same does not.
+template <typename Visit>
+void forEachDrawnNode(const std::vector<NodePtr>& nodes, std::vector<DrawablesPtr>& kept,
+                      Visit visit) {
+    using Drawables = scenegraph::RenderNode::Drawables;
+    constexpr std::size_t lead = 2;
+    kept.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + 2 * lead < nodes.size()) {
+            prefetch(nodes[i + 2 * lead].get(), sizeof(scenegraph::RenderNode));
+            prefetch(kept[i + 2 * lead].get(), sizeof(Drawables));
+            prefetch(nodes[i + lead]->getBoundingVolume().get(),
+                     sizeof(scenegraph::BoxBoundingVolume));
+            if (const Drawables* next = kept[i + lead].get(); next && !next->empty())
+                prefetch(next->data(), sizeof(scenegraph::RenderNode::Drawable));
+        }
+        scenegraph::RenderNode& node = *nodes[i];
+        if (!kept[i] || !node.holdsDrawables(kept[i].get()))
+            kept[i] = node.getDrawables();
+        visit(node, *kept[i]);
     }
 }
 
