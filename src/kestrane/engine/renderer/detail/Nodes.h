@@ -120,14 +120,21 @@ void forEachDrawnNode(const std::vector<NodePtr>& nodes, std::vector<DrawablesPt
     constexpr std::size_t lead = 2;
     kept.resize(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
+        // Each step reaches what the step before fetched: the node and the list of its drawables,
+        // then its box and the first drawable, then the material IDs of that.
+        if (i + 3 * lead < nodes.size()) {
+            prefetch(nodes[i + 3 * lead].get(), sizeof(scenegraph::RenderNode));
+            prefetch(kept[i + 3 * lead].get(), sizeof(Drawables));
+        }
         if (i + 2 * lead < nodes.size()) {
-            prefetch(nodes[i + 2 * lead].get(), sizeof(scenegraph::RenderNode));
-            prefetch(kept[i + 2 * lead].get(), sizeof(Drawables));
-            prefetch(nodes[i + lead]->getBoundingVolume().get(),
+            prefetch(nodes[i + 2 * lead]->getBoundingVolume().get(),
                      sizeof(scenegraph::BoxBoundingVolume));
-            if (const Drawables* next = kept[i + lead].get(); next && !next->empty())
+            if (const Drawables* next = kept[i + 2 * lead].get(); next && !next->empty())
                 prefetch(next->data(), sizeof(scenegraph::RenderNode::Drawable));
         }
+        if (i + lead < nodes.size())
+            if (const Drawables* next = kept[i + lead].get(); next && !next->empty())
+                prefetch(next->front().materialIDs.data(), sizeof(std::string));
         scenegraph::RenderNode& node = *nodes[i];
         if (!kept[i] || !node.holdsDrawables(kept[i].get()))
             kept[i] = node.getDrawables();
