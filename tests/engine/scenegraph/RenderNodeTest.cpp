@@ -104,6 +104,43 @@ TEST(RenderNode, CarriesAMoveDownToItsDescendantsAndUpToTheVolumes) {
     EXPECT_EQ(spanOf(root), std::pair(100.0f, 101.0f));
 }
 
+TEST(RenderNode, MovesItsRevisionOnWithEveryChangeThatARendererKeeps) {
+    const NodePtr root = nodeAt("r"), child = nodeAt("c", 1, true), other = nodeAt("o", 2, true);
+    root->addChild(child);
+    root->addChild(other);
+    child->addGeometry(boost::make_shared<RenderGeometryGeneric>(), {"a"});
+    root->updateBoundingVolumes();
+
+    struct Change {
+        const char* what;
+        NodePtr revised;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"moving the parent", child, [&] { root->updateTransformations(shift(5).matrix()); }},
+        {"moving the node", child, [&] { child->updateTransformations(shift(3).matrix()); }},
+        {"a child's growing the box", root,
+         [&] { other->updateTransformations(shift(9).matrix()); }},
+        {"a material", child, [&] { child->setNodeMaterial("b", 0, 0); }},
+        {"a geometry", child,
+         [&] { child->addGeometry(boost::make_shared<RenderGeometryGeneric>(), {}); }},
+        {"clearing the geometries", child, [&] { child->clearGeometries(); }},
+        {"a bind shape matrix", child,
+         [&] { child->setBindShapeMatrix(Eigen::Matrix4f::Identity()); }},
+    };
+    for (const Change& change : changes) {
+        const std::uint64_t before = change.revised->getRevision();
+        change.make();
+        root->updateBoundingVolumes();
+        EXPECT_NE(change.revised->getRevision(), before) << change.what;
+    }
+
+    const std::uint64_t settled = child->getRevision();
+    root->updateBoundingVolumes();
+    child->getDrawables();
+    EXPECT_EQ(child->getRevision(), settled);
+}
+
 TEST(RenderNode, TakesIdLayersAndPlacementFromASceneNode) {
     const auto source = test::makeNode("n", {3, 0, 0});
     source->addToLayer("selected");

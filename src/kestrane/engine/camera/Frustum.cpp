@@ -22,8 +22,14 @@ int Frustum::contains(const scenegraph::BoxBoundingVolume& box) const {
 }
 
 bool Frustum::excludes(const scenegraph::BoxBoundingVolume& box) const {
+    return excludes(Eigen::AlignedBox3f(box.getMin(), box.getMax()));
+}
+
+bool Frustum::excludes(const Eigen::AlignedBox3f& box) const {
+    // The box is outside a plane when even its corner furthest along the plane's normal is.
     return std::any_of(planes.begin(), planes.end(), [&](const Plane& plane) {
-        return (box.getPositive(plane.normal) - plane.point).dot(plane.normal) < 0;
+        const Eigen::Vector3f furthest = (plane.normal.array() >= 0).select(box.max(), box.min());
+        return (furthest - plane.point).dot(plane.normal) < 0;
     });
 }
 

@@ -3,6 +3,7 @@
 #include <kestrane/engine/Export.h>
 
 #include <Eigen/Core>
+#include <Eigen/Geometry>
 #include <boost/shared_ptr.hpp>
 
 #include <array>
@@ -32,6 +33,7 @@ public:
     /// Whether the box lies wholly outside, as contains() tells, for half its work: a renderer asks
     /// this of every node in every frame.
     bool excludes(const scenegraph::BoxBoundingVolume& box) const;
+    bool excludes(const Eigen::AlignedBox3f& box) const;
 
     std::array<Plane, planeCount> planes;
 };

@@ -219,6 +219,15 @@ bool RendererBase::beginFrame(const boost::shared_ptr<fx::ISemantic>& self,
 
 void RendererBase::beginNode(scenegraph::RenderNode& node) {
     values_.setNode(node);
+    startNode();
+}
+
+void RendererBase::beginNode(const Eigen::Affine3f& world, const Eigen::Affine3f& worldInverse) {
+    values_.setPlace(world, worldInverse);
+    startNode();
+}
+
+void RendererBase::startNode() {
     isDrawingNode_ = true;
     // Loading it makes the driver work the matrices out again at the next draw, which most passes
     // do not read.

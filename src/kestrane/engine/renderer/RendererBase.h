@@ -90,6 +90,8 @@ protected:
 
     /// Gives the node's values to the effects; see loadNodeMatrix().
     void beginNode(scenegraph::RenderNode& node);
+    /// The same for a node that is not skinned, from its place as a renderer keeps it.
+    void beginNode(const Eigen::Affine3f& world, const Eigen::Affine3f& worldInverse);
 
     /// Loads the node's model-view matrix into GL, unless it is there already. Before anything of
     /// the node is drawn other than through shadePrimitive(), which loads it when the pass reads
@@ -127,6 +129,7 @@ protected:
     const Eigen::Vector2i& size() const { return size_; }
 
 private:
+    void startNode();
     bool write(Semantic semantic, fx::FXMaterialParameter& parameter);
     bool writeValue(Semantic semantic, fx::FXMaterialParameter& parameter);
     bool writeSceneValue(Semantic semantic, fx::FXMaterialParameter& parameter);

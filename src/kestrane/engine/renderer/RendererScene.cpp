@@ -5,6 +5,7 @@
 #include <kestrane/engine/fx/FXManager.h>
 #include <kestrane/engine/renderer/StateNames.h>
 #include <kestrane/engine/renderer/detail/GLScopes.h>
+#include <kestrane/engine/renderer/detail/Nodes.h>
 #include <kestrane/engine/renderer/detail/Picker.h>
 #include <kestrane/engine/renderer/detail/ScreenQuad.h>
 #include <kestrane/engine/scenegraph/RenderSceneGraph.h>
@@ -62,6 +63,8 @@ RendererScene::RendererScene(boost::shared_ptr<RenderSceneGraph> graph,
     RendererScene::resetStateValues();
 }
 
+RendererScene::~RendererScene() = default;
+
 void RendererScene::init() {
     RendererBase::init();
     picker_ = boost::make_shared<detail::Picker>();
@@ -105,7 +108,7 @@ void RendererScene::collectNodes(const boost::shared_ptr<RenderSceneGraph>& grap
     pickList_.clear();
     skeletons_.reset();
     processRenderNodes(graph->getRootRenderNode());
-    renderDrawables_ = detail::drawablesOf(renderList_);
+    renderKept_ = detail::keptNodesOf(renderList_);
     calculateStats();
 }
 
@@ -180,12 +183,10 @@ void RendererScene::render(boost::shared_ptr<camera::ICamera> camera) {
     {
         const KeptPasses kept(*this);
         // A skinned mesh may have been carried far from its box.
-        detail::forEachDrawnNode(renderList_, renderDrawables_,
-                                 [this](RenderNode& node, const RenderNode::Drawables& drawables) {
-                                     if (node.getNumberOfJoints() > 0 ||
-                                         !detail::isCulled(cullingFrustum(), node))
-                                         drawNode(node, drawables);
-                                 });
+        detail::forEachKeptNode(renderKept_, [this](const detail::KeptNode& kept) {
+            if (!detail::isCulled(cullingFrustum(), kept))
+                drawNode(*kept.node, *kept.drawables, &kept);
+        });
     }
 
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -202,8 +203,12 @@ void RendererScene::render(boost::shared_ptr<camera::ICamera> camera) {
     answerPick();
 }
 
-void RendererScene::drawNode(RenderNode& node, const RenderNode::Drawables& drawables) {
-    beginNode(node);
+void RendererScene::drawNode(RenderNode& node, const RenderNode::Drawables& drawables,
+                             const detail::KeptNode* kept) {
+    if (kept && !kept->skinned)
+        beginNode(kept->world, kept->worldInverse);
+    else
+        beginNode(node);
     const bool highlighted = switches_.highlight && node.inLayer(scene::layers::selected);
     // The renderer's own drawing and state find GL as a pass leaves it.
     const bool drawsOnItsOwn = switches_.wireframe || highlighted;

@@ -10,7 +10,8 @@ namespace kestrane::engine::renderer {
 
 namespace detail {
 class Picker;
-}
+struct KeptNode;
+} // namespace detail
 
 /// Draws what the user sees, with its overlays, and answers picks.
 ///
@@ -22,6 +23,7 @@ public:
     /// `fxManager` may be empty: everything is then drawn without materials. Makes no GL call.
     RendererScene(boost::shared_ptr<scenegraph::RenderSceneGraph> graph,
                   boost::shared_ptr<fx::FXManager> fxManager);
+    ~RendererScene() override;
 
     void render(boost::shared_ptr<camera::ICamera> camera) override;
 
@@ -74,7 +76,9 @@ private:
 
     void drawSurrounding();
     void drawVolumeOverlay();
-    void drawNode(scenegraph::RenderNode& node, const scenegraph::RenderNode::Drawables& drawables);
+    /// Draws a node of a list. `kept` is what the renderer keeps of it, if anything.
+    void drawNode(scenegraph::RenderNode& node, const scenegraph::RenderNode::Drawables& drawables,
+                  const detail::KeptNode* kept = nullptr);
     void drawSkeletons();
     void answerPick();
 
@@ -84,8 +88,8 @@ private:
     float pointSize_ = 1;
 
     NodeList renderList_;
-    /// The drawables of each node of renderList_, brought up to date as they are drawn.
-    std::vector<boost::shared_ptr<const scenegraph::RenderNode::Drawables>> renderDrawables_;
+    /// What the renderer keeps of each node of renderList_, brought up to date as they are drawn.
+    std::vector<detail::KeptNode> renderKept_;
     NodeList postRenderList_;
     NodeList pickList_;
     /// Collected when they are first drawn.

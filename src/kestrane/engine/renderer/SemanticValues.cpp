@@ -2,8 +2,6 @@
 
 #include <kestrane/engine/scenegraph/RenderNode.h>
 
-#include <tuple>
-
 namespace kestrane::engine::renderer {
 
 namespace {
@@ -52,9 +50,8 @@ void SemanticValues::setCamera(const Eigen::Affine3f& view, const Eigen::Matrix4
 
 void SemanticValues::setNode(scenegraph::RenderNode& node) {
     // The node keeps its inverse from one frame to the next, until it moves.
-    std::tie(world_, worldInverse_) = node.getCombinedTransformAndInverse();
-    worldView_ = view_ * world_;
-    worldViewInverse_.reset();
+    const auto [world, worldInverse] = node.getCombinedTransformAndInverse();
+    setPlace(world, worldInverse);
 
     jointCount_ = node.getNumberOfJoints();
     bindShapeMatrix_ = node.getBindShapeMatrix();
@@ -62,6 +59,16 @@ void SemanticValues::setNode(scenegraph::RenderNode& node) {
         node.updateJointMatrices();
         joints_ = node.getJoints();
     }
+}
+
+void SemanticValues::setPlace(const Eigen::Affine3f& world, const Eigen::Affine3f& worldInverse) {
+    world_ = world;
+    worldInverse_ = worldInverse;
+    worldView_ = view_ * world_;
+    worldViewInverse_.reset();
+    jointCount_ = 0;
+    joints_.reset();
+    bindShapeMatrix_.reset();
 }
 
 bool SemanticValues::write(Semantic semantic, cg::CGparameter parameter) {

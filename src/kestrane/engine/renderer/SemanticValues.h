@@ -51,6 +51,8 @@ public:
 
     /// Takes the node's place and, for a skinned one, writes and takes its joint matrices.
     void setNode(scenegraph::RenderNode& node);
+    /// Takes the place of a node that is not skinned, and its inverse.
+    void setPlace(const Eigen::Affine3f& world, const Eigen::Affine3f& worldInverse);
 
     /// False for a semantic that is not kept here, or has no value for this node.
     bool write(Semantic semantic, cg::CGparameter parameter);

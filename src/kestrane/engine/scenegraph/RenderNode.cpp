@@ -162,8 +162,10 @@ void RenderNode::setParent(NodePtr parent) {
     }
     combineWith(parent.get());
     invalidateVolume();
-    if (volume_)
+    if (volume_) {
         volume_->updateVolume(combined_.matrix());
+        revise();
+    }
 }
 
 void RenderNode::raiseUpToRoot(std::atomic<bool> RenderNode::*flag) {
@@ -257,10 +259,16 @@ void RenderNode::combineWith(const RenderNode* parent) {
     const std::lock_guard lock(mutex_);
     combined_ = combined;
     hasCombinedInverse_ = false;
+    revise();
+}
+
+void RenderNode::revise() {
+    revision_.fetch_add(1, std::memory_order_release);
 }
 
 void RenderNode::setBoundingVolume(boost::shared_ptr<IBoundingVolume> volume) {
     volume_ = std::move(volume);
+    revise();
     invalidateVolume();
 }
 
@@ -289,6 +297,8 @@ void RenderNode::restartVolume(const RenderNode* parent) {
         volume_->updateVolume(combined_.matrix());
     else
         volume_->updateVolume(combined_.matrix() * joints_.front().inverseBind);
+    // Its children grow it in the same update, before anyone draws it again.
+    revise();
 }
 
 void RenderNode::growToContain(const RenderNode& child) {
@@ -332,6 +342,7 @@ RenderNode::Drawables& RenderNode::editDrawables() {
     // Someone else holds the present list, perhaps in the middle of drawing it.
     if (drawables_.use_count() > 1)
         drawables_ = boost::make_shared<Drawables>(*drawables_);
+    revise();
     return *drawables_;
 }
 
@@ -357,6 +368,7 @@ void RenderNode::clearGeometries() {
     auto dropped = noDrawables();
     const std::lock_guard lock(mutex_);
     drawables_.swap(dropped);
+    revise();
 }
 
 std::vector<boost::shared_ptr<IRenderGeometry>> RenderNode::getGeometries() const {
@@ -417,6 +429,7 @@ void RenderNode::setJointsMapping(JointsMapping mapping) {
     for (const auto& [joint, inverseBind] : mapping)
         joints_.push_back({joint, inverseBind});
     jointMatrices_ = boost::make_shared<float[]>(matrixFloats * joints_.size());
+    revise();
     invalidateParent();
 }
 
@@ -438,6 +451,7 @@ void RenderNode::updateJointMatrices() {
 void RenderNode::setBindShapeMatrix(const Eigen::Matrix4f& matrix) {
     bindShapeMatrix_ = boost::make_shared<float[]>(matrixFloats);
     Eigen::Matrix4f::Map(bindShapeMatrix_.get()) = matrix;
+    revise();
 }
 
 void visitSubtree(const NodePtr& root, const std::function<bool(const NodePtr&)>& visit) {

@@ -9,6 +9,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -92,6 +93,13 @@ public:
     std::pair<Eigen::Affine3f, Eigen::Affine3f> getCombinedTransformAndInverse() const;
 
     const boost::shared_ptr<IBoundingVolume>& getBoundingVolume() const { return volume_; }
+
+    /// Moves on whenever the combined transform, the volume or the drawables change. Any thread.
+    /// A renderer that keeps what it draws of a node reads this word of the node, and the rest
+    /// only when it moved on.
+    std::uint64_t getRevision() const { return revision_.load(std::memory_order_acquire); }
+    /// Has the processor fetch the revision, for a renderer that will soon ask for it.
+    void prefetchRevision() const { __builtin_prefetch(&revision_); }
     void setBoundingVolume(boost::shared_ptr<IBoundingVolume> volume);
 
     /// Has the next updateBoundingVolumes() recompute this subtree and its ancestors.
@@ -173,7 +181,10 @@ private:
     void growToContain(const RenderNode& child);
     void handOverChildren(std::vector<boost::shared_ptr<RenderNode>>& heirs);
     Drawables& editDrawables();
+    void revise();
 
+    // First, so that it shares the node's first cache line with nothing that changes often.
+    std::atomic<std::uint64_t> revision_{0};
     const std::string id_;
     const boost::shared_ptr<scene::Node> sceneNode_;
 

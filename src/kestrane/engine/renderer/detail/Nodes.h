@@ -6,7 +6,9 @@
 #include <kestrane/scene/LayerNames.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -99,46 +101,70 @@ void forEachNode(const std::vector<NodePtr>& nodes, Visit visit) {
 
 using DrawablesPtr = boost::shared_ptr<const scenegraph::RenderNode::Drawables>;
 
-/// The drawables of each node of a list, in the same order, for forEachDrawnNode().
-inline std::vector<DrawablesPtr> drawablesOf(const std::vector<NodePtr>& nodes) {
-    std::vector<DrawablesPtr> drawables;
-    drawables.reserve(nodes.size());
-    for (const NodePtr& node : nodes)
-        drawables.push_back(node->getDrawables());
-    return drawables;
+/// What a renderer keeps of a node that it draws in every frame: its drawables, its place and its
+/// box, as they were at the node's revision.
+///
+/// Nodes, their boxes and their drawables lie all over the heap, and each node guards them with a
+/// lock. A frame that draws from these reads one word of each node, and the rest only of the nodes
+/// that moved or changed since the frame before.
+struct KeptNode {
+    static constexpr std::uint64_t never = ~std::uint64_t{0};
+
+    scenegraph::RenderNode* node = nullptr;
+    std::uint64_t revision = never;
+    DrawablesPtr drawables;
+    Eigen::Affine3f world = Eigen::Affine3f::Identity();
+    Eigen::Affine3f worldInverse = Eigen::Affine3f::Identity();
+    Eigen::AlignedBox3f box;
+    bool hasBox = false; ///< A node without a box is never culled.
+    /// A skinned node is drawn where its joints are, which its revision does not follow: it is
+    /// drawn from the node itself, and never culled.
+    bool skinned = false;
+
+    void refresh() {
+        // Read first, so that a change made meanwhile shows as a later revision.
+        const std::uint64_t now = node->getRevision();
+        drawables = node->getDrawables();
+        std::tie(world, worldInverse) = node->getCombinedTransformAndInverse();
+        const auto* volume = boxOf(*node);
+        hasBox = volume != nullptr;
+        if (hasBox)
+            box = Eigen::AlignedBox3f(volume->getMin(), volume->getMax());
+        skinned = node->getNumberOfJoints() > 0 || node->getBindShapeMatrix() != nullptr;
+        revision = now;
+    }
+};
+
+/// One kept node for each node of a list, in the same order.
+inline std::vector<KeptNode> keptNodesOf(const std::vector<NodePtr>& nodes) {
+    std::vector<KeptNode> kept(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        kept[i].node = nodes[i].get();
+    return kept;
 }
 
-/// Calls `visit` with each node of a list and its drawables, as forEachNode() does.
-///
-/// `kept` holds the drawables of each node, and takes the node's new ones when they changed.
-/// Taking a share of them for every draw would touch a counter of its own for each node, which the
-/// question whether they are still the same does not.
+/// Calls `visit` with each kept node, brought up to date first where its node changed.
 template <typename Visit>
-void forEachDrawnNode(const std::vector<NodePtr>& nodes, std::vector<DrawablesPtr>& kept,
-                      Visit visit) {
+void forEachKeptNode(std::vector<KeptNode>& kept, Visit visit) {
     using Drawables = scenegraph::RenderNode::Drawables;
     constexpr std::size_t lead = 2;
-    kept.resize(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        // Each step reaches what the step before fetched: the node and the list of its drawables,
-        // then its box and the first drawable, then the material IDs of that.
-        if (i + 3 * lead < nodes.size()) {
-            prefetch(nodes[i + 3 * lead].get(), sizeof(scenegraph::RenderNode));
-            prefetch(kept[i + 3 * lead].get(), sizeof(Drawables));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        // Each step reaches what the step before fetched: the node's revision and the list of its
+        // drawables, then the first drawable, then its material IDs.
+        if (i + 3 * lead < kept.size()) {
+            kept[i + 3 * lead].node->prefetchRevision();
+            prefetch(kept[i + 3 * lead].drawables.get(), sizeof(Drawables));
         }
-        if (i + 2 * lead < nodes.size()) {
-            prefetch(nodes[i + 2 * lead]->getBoundingVolume().get(),
-                     sizeof(scenegraph::BoxBoundingVolume));
-            if (const Drawables* next = kept[i + 2 * lead].get(); next && !next->empty())
+        if (i + 2 * lead < kept.size())
+            if (const Drawables* next = kept[i + 2 * lead].drawables.get(); next && !next->empty())
                 prefetch(next->data(), sizeof(scenegraph::RenderNode::Drawable));
-        }
-        if (i + lead < nodes.size())
-            if (const Drawables* next = kept[i + lead].get(); next && !next->empty())
+        if (i + lead < kept.size())
+            if (const Drawables* next = kept[i + lead].drawables.get(); next && !next->empty())
                 prefetch(next->front().materialIDs.data(), sizeof(std::string));
-        scenegraph::RenderNode& node = *nodes[i];
-        if (!kept[i] || !node.holdsDrawables(kept[i].get()))
-            kept[i] = node.getDrawables();
-        visit(node, *kept[i]);
+        KeptNode& next = kept[i];
+        if (next.revision != next.node->getRevision())
+            next.refresh();
+        visit(next);
     }
 }
 
@@ -146,6 +172,10 @@ void forEachDrawnNode(const std::vector<NodePtr>& nodes, std::vector<DrawablesPt
 inline bool isCulled(const camera::Frustum* frustum, const scenegraph::RenderNode& node) {
     const auto* box = frustum ? boxOf(node) : nullptr;
     return box && frustum->excludes(*box);
+}
+
+inline bool isCulled(const camera::Frustum* frustum, const KeptNode& node) {
+    return frustum && !node.skinned && node.hasBox && frustum->excludes(node.box);
 }
 
 } // namespace kestrane::engine::renderer::detail
