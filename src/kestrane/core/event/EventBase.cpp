@@ -39,7 +39,20 @@ struct EventBase::State {
         const std::lock_guard lock(mutex);
         if (!manager)
             return {};
-        return {found(type), handlers.count(names::any) > 0};
+        // Events mostly come in runs of one type, such as the moves of a scene's update.
+        if (!lastLookUp.valid || lastLookUp.type != type.text()) {
+            lastLookUp.type = type.text();
+            lastLookUp.handler = found(type);
+            lastLookUp.forAnyType = handlers.count(names::any) > 0;
+            lastLookUp.valid = true;
+        }
+        return {lastLookUp.handler, lastLookUp.forAnyType};
+    }
+
+    /// Called under the lock whenever the handlers change.
+    void forgetLastLookUp() {
+        lastLookUp.valid = false;
+        lastLookUp.handler.reset();
     }
 
     std::shared_ptr<Handler> found(const EventType& type) const {
@@ -47,8 +60,16 @@ struct EventBase::State {
         return entry != handlers.end() ? entry->second : nullptr;
     }
 
+    struct LookUp {
+        std::string type;
+        std::shared_ptr<Handler> handler;
+        bool forAnyType = false;
+        bool valid = false;
+    };
+
     mutable std::mutex mutex;
     Handlers handlers;
+    mutable LookUp lastLookUp;
     boost::shared_ptr<EventManager> manager;
 };
 
@@ -74,6 +95,7 @@ EventBase& EventBase::operator=(const EventBase& other) {
 
     const std::lock_guard lock(state_->mutex);
     state_->handlers.swap(handlers);
+    state_->forgetLastLookUp();
     return *this;
 }
 
@@ -119,7 +141,8 @@ void EventBase::registerHandler(EventType type, Handler handler) {
     const auto stored = std::make_shared<Handler>(std::move(handler));
     {
         const std::lock_guard lock(state_->mutex);
-        state_->handlers.try_emplace(type, stored);
+        if (state_->handlers.try_emplace(type, stored).second)
+            state_->forgetLastLookUp();
     }
     registerToListen(std::move(type));
 }

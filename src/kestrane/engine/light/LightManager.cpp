@@ -64,8 +64,11 @@ LightManager::LightManager(boost::shared_ptr<core::event::EventManager> eventMan
     : EventBase(std::move(eventManager)), fxManager_(std::move(fxManager)) {
     namespace names = core::event::names;
     registerHandler(names::activeCamera, [this](const Event& event) { handleActiveCamera(event); });
-    registerHandler(names::nodeTransformationUpdate,
-                    [this](const Event& event) { invalidateForCarrier(event.data().getArg(1)); });
+    registerHandler(names::nodeTransformationUpdate, [this](const Event& event) {
+        // Every move of the scene comes here, and without lights there is no shadow to redraw.
+        if (hasLights())
+            invalidateForCarrier(event.data().getArg(1));
+    });
     for (const char* name : {names::nodeAddedLayer, names::nodeRemovedLayer})
         registerHandler(name, [this](const Event& event) { handleLayerChange(event); });
 }
@@ -228,6 +231,11 @@ void LightManager::processNodeMoved(scenegraph::RenderNode& node) {
         invalidateShadowMaps();
     else
         invalidateForCarrier(node.getNodeID());
+}
+
+bool LightManager::hasLights() {
+    const std::lock_guard lock(mutex_);
+    return !entries_.empty();
 }
 
 void LightManager::invalidateShadowMaps() {
