@@ -1,9 +1,12 @@
 #include <kestrane/core/event/EventManager.h>
+#include <kestrane/core/utils/Matrix.h>
 
 #include <support/SceneBuilding.h>
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -24,6 +27,13 @@ public:
     void triggerEvent(const core::event::Event& event) override {
         const std::lock_guard lock(mutex_);
         events_.push_back(event.type().text() + ":" + event.data().text());
+        raised_.push_back(event);
+    }
+
+    /// The events themselves, with what they carry beside the text.
+    std::vector<core::event::Event> takeRaised() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(raised_, {});
     }
 
     std::vector<std::string> take() {
@@ -34,6 +44,7 @@ public:
 private:
     std::mutex mutex_;
     std::vector<std::string> events_;
+    std::vector<core::event::Event> raised_;
 };
 
 class SceneEvents : public testing::Test {
@@ -68,6 +79,34 @@ TEST_F(SceneEvents, TellOfChangesToNodes) {
                             "NodeAddedLight:child,lamp",
                             "SceneTopologyUpdate:NodeRemoved,shape,child"));
     EXPECT_EQ(manager->getLightByID("lamp"), light);
+}
+
+TEST_F(SceneEvents, HandAMovesFloatsOnBesideItsTextExactlyAsTheTextReads) {
+    Eigen::Matrix4f awkward;
+    awkward << 0.1f, 1.0f / 3, -0.0f, 1e-40f, 3.4e38f, -2.5e-20f, 123456.79f, 1e-7f, 16777215.0f,
+        -1.17549435e-38f, 0.3f, 9.99999944e-11f, 7.0f, -0.0001f, 2.71828175f, 1.0f;
+    ASSERT_TRUE(node->setTransformations(awkward));
+    tap->takeRaised();
+    ASSERT_TRUE(node->setTranslation({0.7f, -1e-30f, 5e6f}));
+
+    const auto raised = tap->takeRaised();
+    ASSERT_EQ(raised.size(), 1u);
+    const auto* floats = dynamic_cast<const core::event::MatrixAttachment*>(raised[0].attachment());
+    ASSERT_NE(floats, nullptr);
+    core::utils::Matrix read(true);
+    read.fromEventDataString(raised[0].data().getArg(2));
+    const Eigen::Matrix4f placed = node->getTransformations();
+    const auto bits = [](float value) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        const float value = floats->values()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(bits(value), bits(read[i]));
+        EXPECT_EQ(bits(value), bits(placed.data()[i]));
+    }
 }
 
 TEST_F(SceneEvents, TellOfChangesToTheLibraries) {

@@ -157,6 +157,22 @@ TEST_F(Events, ReachTheListenersOfTheirTypeAndThenThoseOfAnyType) {
     EXPECT_THAT(calls, ElementsAre("own", "star", "any", "own", "star"));
 }
 
+TEST_F(Events, ReachEveryListenerWholeWhatTheOthersDoWithTheirCopies) {
+    const std::string payload = "node1, " + std::string(200, '7');
+    std::vector<Event> kept;
+    EventBase changer(manager), keeper(manager);
+    changer.registerHandler("NodeMoved", [](Event event) { event.setUniqueID("changed"); });
+    keeper.registerHandler("NodeMoved", [&](Event event) { kept.push_back(std::move(event)); });
+    Recorder last(*manager, "NodeMoved");
+    manager->triggerEvent("NodeMoved", payload);
+    const std::string whole = "NodeMoved@" + payload + "@" + id;
+    EXPECT_THAT(last.await(1), ElementsAre(whole));
+    drain(*manager);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(StringSerialization::toString(kept[0]), whole);
+    EXPECT_EQ(kept[0].getEventData().getArg(1), "node1");
+}
+
 TEST_F(Events, GoOnToTheNextListenerWhenAHandlerThrows) {
     const test::LogTail log("EventManager.log");
     EventBase first(manager), second(manager), third(manager);

@@ -169,6 +169,15 @@ TEST_F(SteppedScene, StagedWorkWaitsForItsSync) {
     EXPECT_THAT(colourAt(-3, 0), black);
 }
 
+TEST_F(SteppedScene, AMoveFromAPeerOrAHostGoesWhereItsTextSays) {
+    events->triggerEvent(names::nodeTransformationUpdate,
+                         "square, 1 0 0 0 0 1 0 0 0 0 1 0 3 -3 0 1");
+    events->triggerEvent(names::syncScene, "");
+    commit();
+    EXPECT_THAT(colourAt(3, -3), red);
+    EXPECT_THAT(centrePixel(), black);
+}
+
 TEST_F(SteppedScene, OtherWorkWaitsForNoSync) {
     viewport->getSceneRenderer()->addLayerToRender("other");
     draw();

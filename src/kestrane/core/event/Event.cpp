@@ -18,11 +18,11 @@ Event::Event(EventType type, EventData data, std::string uniqueID)
       uniqueID_(sharedText(std::move(uniqueID))) {}
 
 EventType Event::getEventType() const {
-    return type_;
+    return type();
 }
 
 EventData Event::getEventData() const {
-    return data_;
+    return data();
 }
 
 std::string Event::getUniqueID() const {
@@ -42,8 +42,16 @@ void Event::shareUniqueID(std::shared_ptr<const std::string> uniqueID) {
     uniqueID_ = std::move(uniqueID);
 }
 
+void Event::shareContents() {
+    if (shared_)
+        return;
+    shared_ = std::make_shared<const Contents>(Contents{std::move(type_), std::move(data_)});
+    type_ = EventType(std::string());
+    data_ = EventData(std::string());
+}
+
 std::string Event::toString() const {
-    return "Event( " + type_.getID() + ", " + data_.getData() + ")";
+    return "Event( " + type().getID() + ", " + data().getData() + ")";
 }
 
 std::ostream& operator<<(std::ostream& stream, const Event& event) {

@@ -69,6 +69,10 @@ public:
     virtual void triggerEvent(const Event& event);
     void triggerEvent(std::string type, std::string data);
 
+    /// Queues an event that the caller gives up, without the copy that triggerEvent() makes. A
+    /// manager that overrides triggerEvent() is given the event there instead.
+    void raise(Event&& event);
+
     /// Lists the types and their listeners on standard output.
     virtual void print();
 
@@ -103,11 +107,7 @@ public:
     void registerProxyEventListenerFromLua(const char* host, const char* type);
 
 private:
-    friend class EventBase;
     friend class detail::InflowGate;
-
-    /// Queues an event that the caller gives up, without the copy that triggerEvent() makes.
-    void raise(Event&& event);
 
     void stopDispatching();
 

@@ -157,9 +157,15 @@ void RenderSceneGraph::processNodeTransformationUpdate(const Event& event) {
     const NodePtr node = findNodeByID(event.data().getArg(1));
     if (!node)
         return;
-    core::utils::Matrix local(true);
-    local.fromEventDataString(event.data().getArg(2));
-    node->updateTransformations(Eigen::Matrix4f(local.getMatrix()));
+    // The scene hands on the floats that it wrote; text from elsewhere is read.
+    const auto* written = dynamic_cast<const core::event::MatrixAttachment*>(event.attachment());
+    if (written) {
+        node->updateTransformations(Eigen::Matrix4f(written->values().data()));
+    } else {
+        core::utils::Matrix local(true);
+        local.fromEventDataString(event.data().getArg(2));
+        node->updateTransformations(Eigen::Matrix4f(local.getMatrix()));
+    }
     lightManager_->processNodeMoved(*node);
 }
 

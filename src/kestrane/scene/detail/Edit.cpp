@@ -16,9 +16,10 @@ Edit::~Edit() {
         outbox_->flush();
 }
 
-void Edit::raise(const SceneData& scene, const char* eventName, std::string data) {
+void Edit::raise(const SceneData& scene, const char* eventName, std::string data,
+                 std::shared_ptr<const core::event::EventAttachment> attachment) {
     outbox_ = scene.outbox;
-    outbox_->post(eventName, std::move(data));
+    outbox_->post(eventName, std::move(data), std::move(attachment));
 }
 
 } // namespace kestrane::scene::detail

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <kestrane/core/event/EventAttachment.h>
 #include <kestrane/scene/Forward.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -23,7 +25,8 @@ public:
     Edit& operator=(const Edit&) = delete;
 
     /// All the events of one edit belong to one scene.
-    void raise(const SceneData& scene, const char* eventName, std::string data);
+    void raise(const SceneData& scene, const char* eventName, std::string data,
+               std::shared_ptr<const core::event::EventAttachment> attachment = nullptr);
 
 private:
     std::unique_lock<std::mutex> lock_;

@@ -160,9 +160,10 @@ bool NodeData::isAddressable() const {
     return scene && scene->nodesByID.find(id) == this;
 }
 
-void NodeData::raise(Edit& edit, const char* eventName, const std::string& arguments) const {
+void NodeData::raise(Edit& edit, const char* eventName, const std::string& arguments,
+                     std::shared_ptr<const core::event::EventAttachment> attachment) const {
     if (isAddressable())
-        edit.raise(*scene, eventName, payload(id, arguments));
+        edit.raise(*scene, eventName, payload(id, arguments), std::move(attachment));
 }
 
 void NodeData::useLayersOf(const boost::shared_ptr<LayerManager>& manager) {

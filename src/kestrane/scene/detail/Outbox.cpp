@@ -17,11 +17,12 @@ boost::shared_ptr<EventManager> Outbox::getEventManager() const {
     return eventManager_;
 }
 
-void Outbox::post(const char* eventName, std::string data) {
+void Outbox::post(const char* eventName, std::string data,
+                  std::shared_ptr<const core::event::EventAttachment> attachment) {
     if (mutings_ > 0)
         return;
     const std::lock_guard lock(mutex_);
-    posted_.emplace_back(eventName, std::move(data));
+    posted_.push_back({eventName, std::move(data), std::move(attachment)});
     changed_ = true;
 }
 
@@ -36,9 +37,13 @@ void Outbox::flush() {
         eventManager = eventManager_;
         events.swap(posted_);
     }
-    if (eventManager)
-        for (auto& [name, data] : events)
-            eventManager->triggerEvent(name, std::move(data));
+    if (!eventManager)
+        return;
+    for (Posted& posted : events) {
+        core::event::Event event(posted.eventName, std::move(posted.data));
+        event.setAttachment(std::move(posted.attachment));
+        eventManager->raise(std::move(event));
+    }
 }
 
 bool Outbox::sync(bool changed) {
@@ -46,7 +51,7 @@ bool Outbox::sync(bool changed) {
         const std::lock_guard lock(mutex_);
         if (!std::exchange(changed_, false) && !changed)
             return false;
-        posted_.emplace_back(core::event::names::syncScene, std::string());
+        posted_.push_back({core::event::names::syncScene, std::string(), nullptr});
     }
     flush();
     return true;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <kestrane/core/event/EventAttachment.h>
 #include <kestrane/scene/Forward.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -24,7 +26,8 @@ public:
     void unmute() { --mutings_; }
 
     /// Keeps an event for flush(), and notes that the scene has changed.
-    void post(const char* eventName, std::string data);
+    void post(const char* eventName, std::string data,
+              std::shared_ptr<const core::event::EventAttachment> attachment = nullptr);
 
     /// Raises what has been posted. When this returns, the event manager has it.
     void flush();
@@ -33,7 +36,11 @@ public:
     bool sync(bool changed);
 
 private:
-    using Posted = std::pair<const char*, std::string>;
+    struct Posted {
+        const char* eventName;
+        std::string data;
+        std::shared_ptr<const core::event::EventAttachment> attachment;
+    };
 
     std::atomic<int> mutings_{0};
     std::mutex flushMutex_;

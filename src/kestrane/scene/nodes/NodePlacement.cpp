@@ -1,5 +1,6 @@
 #include <kestrane/scene/nodes/Node.h>
 
+#include <kestrane/core/event/EventAttachment.h>
 #include <kestrane/core/event/EventNames.h>
 #include <kestrane/core/utils/Matrix.h>
 #include <kestrane/scene/detail/Bounds.h>
@@ -22,8 +23,10 @@ bool changePlacement(NodeData& node, Change change) {
     node.markMoved();
     if (node.scene) {
         const Eigen::Matrix4f local = node.placement.matrix().cast<float>();
+        // The text reads back to exactly these floats, so the graphs may take them as they are.
         node.raise(edit, core::event::names::nodeTransformationUpdate,
-                   core::utils::Matrix(local.data()).toEventDataString());
+                   core::utils::Matrix(local.data()).toEventDataString(),
+                   std::make_shared<const core::event::MatrixAttachment>(local.data()));
     }
     return true;
 }

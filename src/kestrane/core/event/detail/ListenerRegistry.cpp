@@ -74,6 +74,8 @@ void ListenerRegistry::deliver(Event&& event) {
     std::unique_lock lock(mutex_);
     deliveringThread_ = std::this_thread::get_id();
     planCalls(event.type());
+    if (plannedCalls_.size() > 1)
+        event.shareContents();
 
     for (const Call& planned : plannedCalls_) {
         if (!planned.listener || closed_)

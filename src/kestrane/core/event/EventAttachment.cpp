@@ -1,0 +1,13 @@
+#include <kestrane/core/event/EventAttachment.h>
+
+#include <algorithm>
+
+namespace kestrane::core::event {
+
+EventAttachment::~EventAttachment() = default;
+
+MatrixAttachment::MatrixAttachment(const float* columnMajor) {
+    std::copy(columnMajor, columnMajor + values_.size(), values_.begin());
+}
+
+} // namespace kestrane::core::event
