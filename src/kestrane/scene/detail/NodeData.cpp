@@ -157,7 +157,14 @@ Eigen::AlignedBox3d NodeData::ownBounds() const {
 }
 
 bool NodeData::isAddressable() const {
-    return scene && scene->nodesByID.find(id) == this;
+    if (!scene)
+        return false;
+    // Every move asks, and looking the id up is dearer than the move itself.
+    if (addressableAt != scene->nodesByID.stamp()) {
+        addressable = scene->nodesByID.find(id) == this;
+        addressableAt = scene->nodesByID.stamp();
+    }
+    return addressable;
 }
 
 void NodeData::raise(Edit& edit, const char* eventName, const std::string& arguments,

@@ -73,6 +73,9 @@ struct NodeData {
     std::string type = Node::nodeType;
     std::uint64_t idSerial = 0; ///< Of the node's entries in the scene's indices.
     std::uint64_t nameSerial = 0;
+    /// The last answer of isAddressable(), which holds while the scene's ids keep this stamp.
+    mutable bool addressable = false;
+    mutable std::uint64_t addressableAt = 0;
 
     boost::shared_ptr<LayerManager> layerManager;
     std::set<int> layers;

@@ -1,8 +1,22 @@
 #include <kestrane/scene/detail/NodeIndex.h>
 
+#include <atomic>
+
 namespace kestrane::scene::detail {
 
+namespace {
+
+std::uint64_t nextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
+
+NodeIndex::NodeIndex() : stamp_(nextStamp()) {}
+
 std::uint64_t NodeIndex::add(const std::string& key, NodeData& node) {
+    stamp_ = nextStamp();
     ++lastSerial_;
     if (!key.empty()) {
         const auto [entry, isNew] = entries_.try_emplace(key, Entries{lastSerial_, &node, nullptr});
@@ -17,6 +31,7 @@ std::uint64_t NodeIndex::add(const std::string& key, NodeData& node) {
 }
 
 void NodeIndex::remove(const std::string& key, std::uint64_t serial) {
+    stamp_ = nextStamp();
     const auto entry = entries_.find(key);
     if (entry == entries_.end())
         return;
