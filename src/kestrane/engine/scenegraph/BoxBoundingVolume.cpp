@@ -66,9 +66,13 @@ bool BoxBoundingVolume::growToContain(boost::shared_ptr<IBoundingVolume> other) 
     const auto* box = dynamic_cast<const BoxBoundingVolume*>(other.get());
     if (!box)
         throw std::invalid_argument("volume argument should be of type BoxBoundingVolume");
-    world_.extend(box->world_);
-    update();
+    growToContainBox(*box);
     return false;
+}
+
+void BoxBoundingVolume::growToContainBox(const BoxBoundingVolume& other) {
+    world_.extend(other.world_);
+    update();
 }
 
 bool BoxBoundingVolume::intersects(boost::shared_ptr<scene::Ray> ray) {

@@ -25,6 +25,8 @@ public:
 
     void reset() override;
     bool growToContain(boost::shared_ptr<IBoundingVolume> other) override;
+    /// The same, for a volume that is known to be a box.
+    void growToContainBox(const BoxBoundingVolume& other);
     bool intersects(boost::shared_ptr<scene::Ray> ray) override;
     bool isDirect() override;
     void updateVolume(const Eigen::Matrix4f& transform) override;

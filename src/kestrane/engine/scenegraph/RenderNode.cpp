@@ -1,10 +1,12 @@
 #include <kestrane/engine/scenegraph/RenderNode.h>
 
+#include <kestrane/engine/scenegraph/BoxBoundingVolume.h>
 #include <kestrane/scene/nodes/Node.h>
 
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace kestrane::engine::scenegraph {
 namespace {
@@ -24,18 +26,26 @@ const boost::shared_ptr<RenderNode::Drawables>& noDrawables() {
     return none;
 }
 
+/// The volume if it is a box and nothing derived from one, which may grow in its own way.
+BoxBoundingVolume* plainBox(const boost::shared_ptr<IBoundingVolume>& volume) {
+    return volume && typeid(*volume) == typeid(BoxBoundingVolume)
+               ? static_cast<BoxBoundingVolume*>(volume.get())
+               : nullptr;
+}
+
 } // namespace
 
 RenderNode::RenderNode(std::string id, std::set<std::string> layers,
                        const Eigen::Affine3f& transform, boost::shared_ptr<IBoundingVolume> volume)
     : id_(std::move(id)), drawables_(noDrawables()), combined_(transform),
-      layers_(layers.begin(), layers.end()), local_(transform), volume_(std::move(volume)) {}
+      layers_(layers.begin(), layers.end()), local_(transform), volume_(std::move(volume)),
+      box_(plainBox(volume_)) {}
 
 RenderNode::RenderNode(boost::shared_ptr<scene::Node> node,
                        boost::shared_ptr<IBoundingVolume> volume)
     : id_(node ? node->getID() : std::string()), sceneNode_(std::move(node)),
       drawables_(noDrawables()), combined_(Eigen::Affine3f::Identity()),
-      local_(Eigen::Affine3f::Identity()), volume_(std::move(volume)) {
+      local_(Eigen::Affine3f::Identity()), volume_(std::move(volume)), box_(plainBox(volume_)) {
     if (!sceneNode_)
         return;
     const auto layers = sceneNode_->getLayersNames();
@@ -268,6 +278,7 @@ void RenderNode::revise() {
 
 void RenderNode::setBoundingVolume(boost::shared_ptr<IBoundingVolume> volume) {
     volume_ = std::move(volume);
+    box_ = plainBox(volume_);
     revise();
     invalidateVolume();
 }
@@ -302,7 +313,9 @@ void RenderNode::restartVolume(const RenderNode* parent) {
 }
 
 void RenderNode::growToContain(const RenderNode& child) {
-    if (volume_ && child.volume_)
+    if (box_ && child.box_)
+        box_->growToContainBox(*child.box_);
+    else if (volume_ && child.volume_)
         volume_->growToContain(child.volume_);
 }
 

@@ -24,6 +24,8 @@ class Node;
 
 namespace kestrane::engine::scenegraph {
 
+class BoxBoundingVolume;
+
 /// One node of the tree that the renderers draw. Always held by shared pointer.
 ///
 /// A node owns its children and only observes its parent and its joints. Any thread may read the
@@ -201,6 +203,8 @@ private:
 
     Eigen::Affine3f local_;
     boost::shared_ptr<IBoundingVolume> volume_;
+    /// The volume, when it is a plain box: a parent grows by each child's on every move.
+    BoxBoundingVolume* box_ = nullptr;
     std::vector<Joint> joints_;
     boost::shared_ptr<float[]> jointMatrices_;
     boost::shared_ptr<float[]> bindShapeMatrix_;
