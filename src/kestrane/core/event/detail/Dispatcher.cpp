@@ -11,6 +11,11 @@ namespace {
 
 constexpr std::chrono::milliseconds longestIdleWait(10);
 
+// Long enough for a thread that raises events in a loop, such as a host moving many nodes, to
+// raise the next, which then comes without a system call to wake this thread; far shorter than a
+// time slice, so that on a busy machine the thread gives nothing up by it.
+constexpr std::chrono::microseconds lookOutTime(4);
+
 std::size_t footprintOf(const Event& event) {
     return sizeof(Event) + event.type().text().size() + event.data().text().size();
 }
@@ -33,6 +38,7 @@ void Dispatcher::enqueue(Event event) {
     }
     queuedBytes_ += footprintOf(event);
     queue_.push_back(std::move(event));
+    waiting_.store(true, std::memory_order_release);
     lock.unlock();
     if (wasEmpty)
         wakeUp_.notify_one();
@@ -75,12 +81,24 @@ void Dispatcher::stop() {
     wakeUp_.notify_one();
 }
 
+void Dispatcher::lookOut() const {
+    const auto until = std::chrono::steady_clock::now() + lookOutTime;
+    while (!waiting_.load(std::memory_order_acquire)) {
+        for (int i = 0; i < 16; ++i)
+            __builtin_ia32_pause();
+        if (std::chrono::steady_clock::now() >= until)
+            return;
+    }
+}
+
 bool Dispatcher::takeBatch(std::vector<Event>& batch) {
+    lookOut();
     std::unique_lock lock(mutex_);
     while (queue_.empty() && !stopped_)
         wakeUp_.wait_for(lock, longestIdleWait);
     batch.swap(queue_);
     queuedBytes_ = 0;
+    waiting_.store(false, std::memory_order_relaxed);
     return !stopped_;
 }
 

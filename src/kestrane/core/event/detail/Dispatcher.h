@@ -3,6 +3,7 @@
 #include <kestrane/core/event/detail/ListenerRegistry.h>
 #include <kestrane/core/logger/Logger.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,9 @@ private:
     /// Waits for events and moves them all into the empty `batch`. False once stopped.
     bool takeBatch(std::vector<Event>& batch);
 
+    /// Looks out for a moment for an event that is about to come.
+    void lookOut() const;
+
     const std::shared_ptr<const std::string> uniqueID_;
     logger::Logger logger_;
     ListenerRegistry listeners_{logger_};
@@ -44,6 +48,7 @@ private:
     std::condition_variable wakeUp_;
     std::condition_variable running_;
     std::vector<Event> queue_;
+    std::atomic<bool> waiting_{false}; ///< Whether `queue_` holds anything.
     std::size_t queuedBytes_ = 0; ///< About what the events in `queue_` take.
     bool started_ = false;
     bool stopped_ = false;
