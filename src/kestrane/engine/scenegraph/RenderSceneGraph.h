@@ -192,8 +192,8 @@ private:
 
     void registerHandlers();
     void queueForScene(std::function<void()> work);
-    void queueForScene(EventWork work, core::event::Event event);
-    void stage(EventWork work, core::event::Event event);
+    void queueForScene(EventWork work, core::event::Event&& event);
+    void stage(EventWork work, core::event::Event&& event);
     void drain(detail::WorkQueue& queue);
 
     bool isIdle();

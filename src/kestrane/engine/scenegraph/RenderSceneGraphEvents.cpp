@@ -15,7 +15,8 @@ namespace names = core::event::names;
 void RenderSceneGraph::registerHandlers() {
     using Graph = RenderSceneGraph;
     const auto on = [this](const char* name, void (Graph::*handler)(Event)) {
-        registerHandler(name, [this, handler](Event event) { (this->*handler)(std::move(event)); });
+        registerHandler(name,
+                        [this, handler](Event&& event) { (this->*handler)(std::move(event)); });
     };
     on(names::geometryTopologyUpdate, &Graph::handleGeometryTopologyUpdate);
     on(names::sceneTopologyUpdate, &Graph::handleSceneTopologyUpdate);
@@ -40,7 +41,7 @@ void RenderSceneGraph::queueForScene(std::function<void()> work) {
         eventQueue_->push(std::move(work));
 }
 
-void RenderSceneGraph::queueForScene(EventWork work, Event event) {
+void RenderSceneGraph::queueForScene(EventWork work, Event&& event) {
     queueForScene([this, work, event = std::move(event)] { (this->*work)(event); });
 }
 
@@ -80,7 +81,7 @@ void RenderSceneGraph::handleSceneSurroundingUpdate(Event event) {
 
 // Work for the render thread, held back until "SyncScene"
 
-void RenderSceneGraph::stage(EventWork work, Event event) {
+void RenderSceneGraph::stage(EventWork work, Event&& event) {
     stagingQueue_->push([this, work, event = std::move(event)] { (this->*work)(event); });
 }
 

@@ -49,7 +49,7 @@ private:
     std::condition_variable running_;
     std::vector<Event> queue_;
     std::atomic<bool> waiting_{false}; ///< Whether `queue_` holds anything.
-    std::size_t queuedBytes_ = 0; ///< About what the events in `queue_` take.
+    std::size_t queuedBytes_ = 0;      ///< About what the events in `queue_` take.
     bool started_ = false;
     bool stopped_ = false;
 };
