@@ -16,6 +16,13 @@ constexpr std::chrono::milliseconds longestIdleWait(10);
 // time slice, so that on a busy machine the thread gives nothing up by it.
 constexpr std::chrono::microseconds lookOutTime(4);
 
+/// Tells the processor that this thread only waits, which leaves more to a sibling thread.
+void pauseBriefly() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 std::size_t footprintOf(const Event& event) {
     return sizeof(Event) + event.type().text().size() + event.data().text().size();
 }
@@ -85,7 +92,7 @@ void Dispatcher::lookOut() const {
     const auto until = std::chrono::steady_clock::now() + lookOutTime;
     while (!waiting_.load(std::memory_order_acquire)) {
         for (int i = 0; i < 16; ++i)
-            __builtin_ia32_pause();
+            pauseBriefly();
         if (std::chrono::steady_clock::now() >= until)
             return;
     }
