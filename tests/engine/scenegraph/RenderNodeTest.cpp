@@ -2,12 +2,14 @@
 
 #include <kestrane/engine/scenegraph/BoxBoundingVolume.h>
 #include <kestrane/engine/scenegraph/RenderGeometryGeneric.h>
+#include <kestrane/engine/scenegraph/SphereBoundingVolumeFactory.h>
 
 #include <support/Eventually.h>
 #include <support/SceneBuilding.h>
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
 #include <thread>
 
 namespace kestrane::engine::scenegraph {
@@ -139,6 +141,31 @@ TEST(RenderNode, MovesItsRevisionOnWithEveryChangeThatARendererKeeps) {
     root->updateBoundingVolumes();
     child->getDrawables();
     EXPECT_EQ(child->getRevision(), settled);
+}
+
+TEST(RenderNode, GrowsAVolumeOfAnotherKindThroughItsOwnCall) {
+    /// A host's box that counts how often it grows.
+    struct CountingBox : BoxBoundingVolume {
+        CountingBox() : BoxBoundingVolume(Vector3f::Zero(), Vector3f::Zero(), false) {}
+        bool growToContain(boost::shared_ptr<IBoundingVolume> other) override {
+            ++grown;
+            return BoxBoundingVolume::growToContain(std::move(other));
+        }
+        int grown = 0;
+    };
+    const auto counting = boost::make_shared<CountingBox>();
+    const NodePtr root =
+        boost::make_shared<RenderNode>("r", std::set<std::string>(), shift(0), counting);
+    root->addChild(nodeAt("a", 2, true));
+    root->addChild(nodeAt("b", 5, true));
+    root->updateBoundingVolumes();
+    EXPECT_EQ(counting->grown, 2);
+    EXPECT_EQ(spanOf(root), std::pair(2.0f, 6.0f));
+
+    const NodePtr box = nodeAt("box");
+    box->addChild(boost::make_shared<RenderNode>("sphere", std::set<std::string>(), shift(0),
+                                                 SphereBoundingVolumeFactory().createBV({})));
+    EXPECT_THROW(box->updateBoundingVolumes(), std::invalid_argument);
 }
 
 TEST(RenderNode, TakesIdLayersAndPlacementFromASceneNode) {
