@@ -123,10 +123,11 @@ void Viewport::internalRender(boost::shared_ptr<camera::ICamera> camera, FXRende
         return;
     glClearColor(clearColour_[0], clearColour_[1], clearColour_[2], clearColour_[3]);
     glClearDepth(clearDepth_);
-    {
-        const BoundTargets bound(framebuffer_, outputs);
-        clear();
-    }
+    // The targets stay attached from the clear to the scene drawn into them: taking them off in
+    // between has the software rasteriser clear the whole frame on its own, and then draw into
+    // memory that has left its caches.
+    const BoundTargets bound(framebuffer_, outputs);
+    clear();
     if (!camera)
         return;
 
