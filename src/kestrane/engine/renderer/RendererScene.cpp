@@ -182,7 +182,6 @@ void RendererScene::render(boost::shared_ptr<camera::ICamera> camera) {
 
     {
         const KeptPasses kept(*this);
-        // A skinned mesh may have been carried far from its box.
         detail::forEachKeptNode(renderKept_, [this](const detail::KeptNode& kept) {
             if (!detail::isCulled(cullingFrustum(), kept))
                 drawNode(*kept.node, *kept.drawables, &kept);

@@ -174,6 +174,7 @@ inline bool isCulled(const camera::Frustum* frustum, const scenegraph::RenderNod
     return box && frustum->excludes(*box);
 }
 
+/// A skinned mesh may have been carried far from its box, so it is never culled.
 inline bool isCulled(const camera::Frustum* frustum, const KeptNode& node) {
     return frustum && !node.skinned && node.hasBox && frustum->excludes(node.box);
 }
