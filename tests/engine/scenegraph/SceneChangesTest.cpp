@@ -178,6 +178,18 @@ TEST_F(SteppedScene, AMoveFromAPeerOrAHostGoesWhereItsTextSays) {
     EXPECT_THAT(centrePixel(), black);
 }
 
+TEST_F(SteppedScene, AMoveInAnotherSceneOnTheSameEventsLeavesItsNamesakeHere) {
+    const auto otherScene = makeScene(events);
+    const auto namesake = makeNode("square");
+    otherScene->getRoot()->addNode(namesake);
+    square->setTranslation({-3, 3, 0});
+    namesake->setTranslation({3, -3, 0});
+    events->triggerEvent(names::syncScene, "");
+    commit();
+    EXPECT_THAT(colourAt(-3, 3), red);
+    EXPECT_THAT(colourAt(3, -3), black);
+}
+
 TEST_F(SteppedScene, OtherWorkWaitsForNoSync) {
     viewport->getSceneRenderer()->addLayerToRender("other");
     draw();

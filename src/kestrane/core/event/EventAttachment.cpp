@@ -6,7 +6,7 @@ namespace kestrane::core::event {
 
 EventAttachment::~EventAttachment() = default;
 
-MatrixAttachment::MatrixAttachment(const float* columnMajor) {
+MatrixAttachment::MatrixAttachment(const float* columnMajor, const void* origin) : origin_(origin) {
     std::copy(columnMajor, columnMajor + values_.size(), values_.begin());
 }
 

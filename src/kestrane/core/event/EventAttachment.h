@@ -22,12 +22,17 @@ public:
 /// The 16 values of a matrix that an argument of the data gives as text, in storage order.
 class KESTRANE_CORE_API MatrixAttachment : public EventAttachment {
 public:
-    explicit MatrixAttachment(const float* columnMajor);
+    /// `origin` is what the matrix belongs to, such as the scene of a moved node; it is only
+    /// compared, never followed.
+    explicit MatrixAttachment(const float* columnMajor, const void* origin = nullptr);
 
     const std::array<float, 16>& values() const { return values_; }
+    /// Null when the raiser named none.
+    const void* origin() const { return origin_; }
 
 private:
     std::array<float, 16> values_;
+    const void* origin_;
 };
 
 } // namespace kestrane::core::event

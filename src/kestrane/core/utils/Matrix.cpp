@@ -207,18 +207,24 @@ std::string Matrix::toString() const {
 }
 
 std::string Matrix::toEventDataString() const {
-    char text[valueCount * (longestFloatText + 1)];
-    char* at = text;
+    std::string text;
+    appendEventDataString(text);
+    return text;
+}
+
+void Matrix::appendEventDataString(std::string& text) const {
+    char written[valueCount * (longestFloatText + 1)];
+    char* at = written;
     for (const float value : values_) {
         if (std::isinf(value)) {
             const std::string_view word = value < 0 ? "-infinity" : "infinity";
             at = std::copy(word.begin(), word.end(), at);
         } else {
-            at = toChars(at, std::end(text), value);
+            at = toChars(at, std::end(written), value);
         }
         *at++ = ' ';
     }
-    return {text, at};
+    text.append(written, at);
 }
 
 Matrix& Matrix::fromEventDataString(const std::string& text) {

@@ -66,6 +66,8 @@ public:
 
     /// The values in storage order, each followed by a blank. They read back exactly.
     std::string toEventDataString() const;
+    /// The same text, put at the end of `text`.
+    void appendEventDataString(std::string& text) const;
 
     /// Stores up to 16 numbers from `text` and leaves the other values alone. A piece that is not
     /// a number ends the reading and is reported on standard error.

@@ -179,6 +179,7 @@ protected:
     // Render thread
 
     void processNodeTransformationUpdate(const core::event::Event& event);
+    void moveNode(RenderNode& node, const Eigen::Matrix4f& local);
     void processNodeLayerAddedUpdate(const core::event::Event& event);
     void processNodeLayerRemovedUpdate(const core::event::Event& event);
     void processGeometryTopologyUpdate(const std::string& geometryID);
@@ -220,6 +221,9 @@ private:
     std::recursive_mutex mirrorMutex_;
 
     core::utils::Guarded<boost::weak_ptr<scene::SceneManager>> sceneManager_;
+    /// The attached scene, only to tell its moves from those of other scenes on the same events.
+    /// Null until a scene is attached.
+    std::atomic<const void*> followedScene_ = nullptr;
     core::utils::Guarded<boost::shared_ptr<fx::FXManager>> fxManager_;
     core::utils::Guarded<boost::shared_ptr<fx::FXPipeline>> pipeline_;
     core::utils::Guarded<boost::shared_ptr<RenderNode>> root_;

@@ -52,6 +52,7 @@ void RenderSceneGraph::attach(boost::shared_ptr<scene::SceneManager> sceneManage
     const scene::SceneLock sceneLock(*sceneManager);
     const std::lock_guard lock(mirrorMutex_);
     sceneManager_.set(sceneManager);
+    followedScene_.store(sceneManager.get(), std::memory_order_release);
     attachEffects();
     clear();
     eventQueue_->takeAll();

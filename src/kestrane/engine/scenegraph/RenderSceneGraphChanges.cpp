@@ -152,21 +152,24 @@ void RenderSceneGraph::followReturnedNodes() {
 }
 
 void RenderSceneGraph::processNodeTransformationUpdate(const Event& event) {
-    // Every graph attached to the scene hears of every move, the gizmos' too, which has none of the
-    // moved nodes: reading the matrix costs more than looking the node up.
+    // A graph that does not hold the node reads no matrix.
     const NodePtr node = findNodeByID(event.data().getArg(1));
     if (!node)
         return;
     // The scene hands on the floats that it wrote; text from elsewhere is read.
     const auto* written = dynamic_cast<const core::event::MatrixAttachment*>(event.attachment());
     if (written) {
-        node->updateTransformations(Eigen::Matrix4f(written->values().data()));
+        moveNode(*node, Eigen::Matrix4f(written->values().data()));
     } else {
         core::utils::Matrix local(true);
         local.fromEventDataString(event.data().getArg(2));
-        node->updateTransformations(Eigen::Matrix4f(local.getMatrix()));
+        moveNode(*node, Eigen::Matrix4f(local.getMatrix()));
     }
-    lightManager_->processNodeMoved(*node);
+}
+
+void RenderSceneGraph::moveNode(RenderNode& node, const Eigen::Matrix4f& local) {
+    node.updateTransformations(local);
+    lightManager_->processNodeMoved(node);
 }
 
 void RenderSceneGraph::processNodeLayerAddedUpdate(const Event& event) {

@@ -2,6 +2,7 @@
 
 #include <kestrane/engine/scenegraph/RenderSceneGraph.h>
 
+#include <kestrane/core/event/EventAttachment.h>
 #include <kestrane/core/event/EventNames.h>
 #include <kestrane/engine/scenegraph/detail/GeometryCache.h>
 #include <kestrane/engine/scenegraph/detail/WorkQueue.h>
@@ -86,7 +87,19 @@ void RenderSceneGraph::stage(EventWork work, Event&& event) {
 }
 
 void RenderSceneGraph::handleNodeTransformationUpdate(Event event) {
-    stage(&RenderSceneGraph::processNodeTransformationUpdate, std::move(event));
+    const auto* written = dynamic_cast<const core::event::MatrixAttachment*>(event.attachment());
+    if (!written)
+        return stage(&RenderSceneGraph::processNodeTransformationUpdate, std::move(event));
+    // A graph that mirrors a scene takes no move of another scene on the same events: that names
+    // none of its nodes, or a namesake of one. The gizmos' graph mirrors nodes of any scene.
+    const void* followed = followedScene_.load(std::memory_order_acquire);
+    if (followed && written->origin() && written->origin() != followed)
+        return;
+    // The render thread gets the node and the floats, not the event.
+    stagingQueue_->push([this, id = event.data().getArg(1), local = written->values()] {
+        if (const auto node = findNodeByID(id))
+            moveNode(*node, Eigen::Matrix4f(local.data()));
+    });
 }
 
 void RenderSceneGraph::handleNodeLayerAddedUpdate(Event event) {

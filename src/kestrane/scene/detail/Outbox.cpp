@@ -29,21 +29,22 @@ void Outbox::post(const char* eventName, std::string data,
 void Outbox::flush() {
     // Declared first, so that a manager that dies with this pointer does so under no lock.
     boost::shared_ptr<EventManager> eventManager;
-    std::vector<Posted> events;
 
     const std::lock_guard inOrder(flushMutex_);
+    flushing_.clear();
     {
         const std::lock_guard lock(mutex_);
         eventManager = eventManager_;
-        events.swap(posted_);
+        flushing_.swap(posted_);
     }
-    if (!eventManager)
-        return;
-    for (Posted& posted : events) {
-        core::event::Event event(posted.eventName, std::move(posted.data));
-        event.setAttachment(std::move(posted.attachment));
-        eventManager->raise(std::move(event));
+    if (eventManager) {
+        for (Posted& posted : flushing_) {
+            core::event::Event event(posted.eventName, std::move(posted.data));
+            event.setAttachment(std::move(posted.attachment));
+            eventManager->raise(std::move(event));
+        }
     }
+    flushing_.clear();
 }
 
 bool Outbox::sync(bool changed) {

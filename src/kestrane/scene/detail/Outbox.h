@@ -47,6 +47,9 @@ private:
     mutable std::mutex mutex_;
     boost::shared_ptr<core::event::EventManager> eventManager_;
     std::vector<Posted> posted_;
+    /// What a flush raises, under the flush's lock. It trades places with `posted_`, so that
+    /// neither list is made anew for each edit.
+    std::vector<Posted> flushing_;
     bool changed_ = false;
 };
 

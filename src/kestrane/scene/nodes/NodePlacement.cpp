@@ -6,6 +6,7 @@
 #include <kestrane/scene/detail/Bounds.h>
 #include <kestrane/scene/detail/Edit.h>
 #include <kestrane/scene/detail/NodeData.h>
+#include <kestrane/scene/detail/SceneData.h>
 #include <kestrane/scene/nodes/ITransformation.h>
 
 namespace kestrane::scene {
@@ -21,12 +22,14 @@ bool changePlacement(NodeData& node, Change change) {
     if (!change(node.placement))
         return false;
     node.markMoved();
-    if (node.scene) {
+    if (node.scene && node.isAddressable()) {
         const Eigen::Matrix4f local = node.placement.matrix().cast<float>();
         // The text reads back to exactly these floats, so the graphs may take them as they are.
-        node.raise(edit, core::event::names::nodeTransformationUpdate,
-                   core::utils::Matrix(local.data()).toEventDataString(),
-                   std::make_shared<const core::event::MatrixAttachment>(local.data()));
+        std::string data = payload(node.id, "");
+        core::utils::Matrix(local.data()).appendEventDataString(data);
+        edit.raise(*node.scene, core::event::names::nodeTransformationUpdate, std::move(data),
+                   std::make_shared<const core::event::MatrixAttachment>(local.data(),
+                                                                         &node.scene->manager));
     }
     return true;
 }
