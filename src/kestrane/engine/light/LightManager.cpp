@@ -64,11 +64,8 @@ LightManager::LightManager(boost::shared_ptr<core::event::EventManager> eventMan
     : EventBase(std::move(eventManager)), fxManager_(std::move(fxManager)) {
     namespace names = core::event::names;
     registerHandler(names::activeCamera, [this](const Event& event) { handleActiveCamera(event); });
-    registerHandler(names::nodeTransformationUpdate, [this](const Event& event) {
-        // Every move of the scene comes here, and without lights there is no shadow to redraw.
-        if (hasLights())
-            invalidateForCarrier(event.data().getArg(1));
-    });
+    // Moves come from the graph, which hands on each move of a node that it holds once it has
+    // taken it (processNodeMoved()), before the next frame draws the shadows.
     for (const char* name : {names::nodeAddedLayer, names::nodeRemovedLayer})
         registerHandler(name, [this](const Event& event) { handleLayerChange(event); });
 }
@@ -231,11 +228,6 @@ void LightManager::processNodeMoved(scenegraph::RenderNode& node) {
         invalidateShadowMaps();
     else
         invalidateForCarrier(node.getNodeID());
-}
-
-bool LightManager::hasLights() {
-    const std::lock_guard lock(mutex_);
-    return !entries_.empty();
 }
 
 void LightManager::invalidateShadowMaps() {

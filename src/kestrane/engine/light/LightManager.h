@@ -99,7 +99,6 @@ private:
 
     /// Marks the lights on that node; every light, if it carries neither one nor the viewer.
     void invalidateForCarrier(const std::string& nodeID);
-    bool hasLights();
 
     void releaseRemovedLights(cg::CGparameter lightArray);
     std::vector<Entry> takeLightsToWrite(std::size_t limit);
