@@ -41,13 +41,33 @@ TEST(NumberText, WritesWhatPrintfDoesAndReadsItBackExactly) {
                                                      {FLT_TRUE_MIN, "1.40129846e-45"}};
     for (const auto& [value, text] : rounded)
         EXPECT_EQ(toText(value), text);
-    // Whole numbers at the edges of each count of digits.
-    for (const float whole : {1.0f, 155.0f, 999999.0f, 1234567.0f, 16777216.0f, 123456792.0f,
-                              999999936.0f, 1e9f, 4294967296.0f})
-        for (const int digits : {1, streamDigits, exactDigits}) {
+    // Numbers whose exact value is a short decimal, at the edges of each count of digits and of
+    // the plain notation.
+    constexpr float shortDecimals[] = {1.0f,
+                                       155.0f,
+                                       98.75f,
+                                       152.5f,
+                                       0.5f,
+                                       0.0625f,
+                                       999999.0f,
+                                       1234567.0f,
+                                       1234567.5f,
+                                       16777216.0f,
+                                       123456792.0f,
+                                       999999936.0f,
+                                       1e9f,
+                                       4294967296.0f,
+                                       0.00048828125f,
+                                       0.000244140625f,
+                                       0.0001220703125f,
+                                       6.103515625e-05f,
+                                       0.3f,
+                                       12345.678f};
+    for (const float shortDecimal : shortDecimals)
+        for (const int digits : {1, 2, streamDigits, exactDigits}) {
             char expected[32];
-            std::snprintf(expected, sizeof expected, "%.*g", digits, -whole);
-            EXPECT_EQ(toText(-whole, digits), expected);
+            std::snprintf(expected, sizeof expected, "%.*g", digits, -shortDecimal);
+            EXPECT_EQ(toText(-shortDecimal, digits), expected);
         }
     EXPECT_EQ(toText(1 / 3.0f, streamDigits), "0.333333");
     EXPECT_EQ(toText(2.5f, 1), "2");

@@ -6,6 +6,8 @@
 
 namespace kestrane::core::event {
 
+class MatrixAttachment;
+
 /// Values that the raiser of an event hands on beside its data, in the form in which it had them,
 /// so that listeners in the same process need not read them back out of the text.
 ///
@@ -17,6 +19,9 @@ public:
     EventAttachment(const EventAttachment&) = default;
     EventAttachment& operator=(const EventAttachment&) = default;
     virtual ~EventAttachment();
+
+    /// This, if it is one; cheaper to ask for every move than a dynamic_cast.
+    virtual const MatrixAttachment* asMatrix() const { return nullptr; }
 };
 
 /// The 16 values of a matrix that an argument of the data gives as text, in storage order.
@@ -25,6 +30,8 @@ public:
     /// `origin` is what the matrix belongs to, such as the scene of a moved node; it is only
     /// compared, never followed.
     explicit MatrixAttachment(const float* columnMajor, const void* origin = nullptr);
+
+    const MatrixAttachment* asMatrix() const override { return this; }
 
     const std::array<float, 16>& values() const { return values_; }
     /// Null when the raiser named none.

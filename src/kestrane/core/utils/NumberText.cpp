@@ -44,8 +44,8 @@ constexpr std::array<Wide, Count> powersOf(unsigned base) {
 
 constexpr auto powersOfTen = powersOf<largestExactDigits>(10);
 
-/// 10 to the number of digits: each is a float exactly.
-constexpr float wholeLimits[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+/// Past this many decimals a float's digits times ten may no longer fit a double exactly.
+constexpr int mostShortDecimals = 12;
 constexpr auto powersOfFive = powersOf<largestFivePower + 1>(5);
 
 /// Of a number that is not 0.
@@ -69,6 +69,42 @@ char* writeDigits(char* at, std::uint64_t number) {
     while (count)
         *at++ = reversed[--count];
     return at;
+}
+
+/// What "%.*g" gives for a positive float whose exact decimal value has no more than `digits`
+/// significant digits, and needs no exponent: 155, 98.75 or 0.5, as most numbers of a placement
+/// are. Null for any other, which writeGeneral() takes.
+///
+/// Scaling a float by ten up to `mostShortDecimals` times is exact in double precision, so the
+/// first scaled value that is whole spells the float's exact value, which printf need not round.
+char* writeShortDecimal(char* at, float magnitude, int digits) {
+    const auto limit = static_cast<double>(powersOfTen[digits]);
+    double scaled = magnitude;
+    int decimals = 0;
+    for (; scaled != std::floor(scaled); scaled *= 10)
+        if (++decimals > mostShortDecimals || scaled * 10 >= limit)
+            return nullptr;
+    if (scaled >= limit)
+        return nullptr;
+    const auto number = static_cast<std::uint64_t>(scaled);
+    const int count = digitCount(number);
+    const int leading = count - 1 - decimals;
+    if (leading < -4 || leading >= digits)
+        return nullptr;
+
+    char text[20];
+    char* const end = writeDigits(text, number);
+    if (decimals == 0)
+        return std::copy(text, end, at);
+    if (count > decimals) {
+        at = std::copy(text, end - decimals, at);
+        *at++ = '.';
+        return std::copy(end - decimals, end, at);
+    }
+    *at++ = '0';
+    *at++ = '.';
+    at = std::fill_n(at, decimals - count, '0');
+    return std::copy(text, end, at);
 }
 
 /// What "%.*g" gives for a positive normal float, worked out from its exact decimal value, or null
@@ -163,11 +199,9 @@ char* toChars(char* at, char* end, float value, int digits) {
             *start++ = '0';
             return start;
         }
-        // Most numbers of a matrix are whole, and have no more digits than asked for: then they
-        // are written as they are, which every float of that size is exactly.
         const float magnitude = std::abs(value);
-        if (magnitude < wholeLimits[digits] && magnitude == std::trunc(magnitude))
-            return writeDigits(start, static_cast<std::uint64_t>(magnitude));
+        if (char* const written = writeShortDecimal(start, magnitude, digits))
+            return written;
         if (char* const written = writeGeneral(start, magnitude, digits))
             return written;
     }

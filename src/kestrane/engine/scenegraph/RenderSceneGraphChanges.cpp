@@ -157,7 +157,7 @@ void RenderSceneGraph::processNodeTransformationUpdate(const Event& event) {
     if (!node)
         return;
     // The scene hands on the floats that it wrote; text from elsewhere is read.
-    const auto* written = dynamic_cast<const core::event::MatrixAttachment*>(event.attachment());
+    const auto* written = event.attachment() ? event.attachment()->asMatrix() : nullptr;
     if (written) {
         moveNode(*node, Eigen::Matrix4f(written->values().data()));
     } else {

@@ -87,7 +87,7 @@ void RenderSceneGraph::stage(EventWork work, Event&& event) {
 }
 
 void RenderSceneGraph::handleNodeTransformationUpdate(Event event) {
-    const auto* written = dynamic_cast<const core::event::MatrixAttachment*>(event.attachment());
+    const auto* written = event.attachment() ? event.attachment()->asMatrix() : nullptr;
     if (!written)
         return stage(&RenderSceneGraph::processNodeTransformationUpdate, std::move(event));
     // A graph that mirrors a scene takes no move of another scene on the same events: that names
