@@ -43,9 +43,6 @@ constexpr std::array<Wide, Count> powersOf(unsigned base) {
 }
 
 constexpr auto powersOfTen = powersOf<largestExactDigits>(10);
-
-/// Past this many decimals a float's digits times ten may no longer fit a double exactly.
-constexpr int mostShortDecimals = 12;
 constexpr auto powersOfFive = powersOf<largestFivePower + 1>(5);
 
 /// Of a number that is not 0.
@@ -69,42 +66,6 @@ char* writeDigits(char* at, std::uint64_t number) {
     while (count)
         *at++ = reversed[--count];
     return at;
-}
-
-/// What "%.*g" gives for a positive float whose exact decimal value has no more than `digits`
-/// significant digits, and needs no exponent: 155, 98.75 or 0.5, as most numbers of a placement
-/// are. Null for any other, which writeGeneral() takes.
-///
-/// Scaling a float by ten up to `mostShortDecimals` times is exact in double precision, so the
-/// first scaled value that is whole spells the float's exact value, which printf need not round.
-char* writeShortDecimal(char* at, float magnitude, int digits) {
-    const auto limit = static_cast<double>(powersOfTen[digits]);
-    double scaled = magnitude;
-    int decimals = 0;
-    for (; scaled != std::floor(scaled); scaled *= 10)
-        if (++decimals > mostShortDecimals || scaled * 10 >= limit)
-            return nullptr;
-    if (scaled >= limit)
-        return nullptr;
-    const auto number = static_cast<std::uint64_t>(scaled);
-    const int count = digitCount(number);
-    const int leading = count - 1 - decimals;
-    if (leading < -4 || leading >= digits)
-        return nullptr;
-
-    char text[20];
-    char* const end = writeDigits(text, number);
-    if (decimals == 0)
-        return std::copy(text, end, at);
-    if (count > decimals) {
-        at = std::copy(text, end - decimals, at);
-        *at++ = '.';
-        return std::copy(end - decimals, end, at);
-    }
-    *at++ = '0';
-    *at++ = '.';
-    at = std::fill_n(at, decimals - count, '0');
-    return std::copy(text, end, at);
 }
 
 /// What "%.*g" gives for a positive normal float, worked out from its exact decimal value, or null
@@ -199,10 +160,7 @@ char* toChars(char* at, char* end, float value, int digits) {
             *start++ = '0';
             return start;
         }
-        const float magnitude = std::abs(value);
-        if (char* const written = writeShortDecimal(start, magnitude, digits))
-            return written;
-        if (char* const written = writeGeneral(start, magnitude, digits))
+        if (char* const written = writeGeneral(start, std::abs(value), digits))
             return written;
     }
     return std::to_chars(at, end, value, std::chars_format::general, digits).ptr;
