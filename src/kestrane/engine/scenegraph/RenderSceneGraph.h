@@ -176,6 +176,10 @@ protected:
     void processSceneNewCamera(const core::event::Event& event);
     void processSceneSurroundingUpdate(const core::event::Event& event);
 
+    /// Whether a node of `scene`, which is null when unknown, may have a mirror here, so that its
+    /// moves are worth staging. Dispatch thread.
+    virtual bool mayHoldNodeOf(const void* scene) const;
+
     // Render thread
 
     void processNodeTransformationUpdate(const core::event::Event& event);

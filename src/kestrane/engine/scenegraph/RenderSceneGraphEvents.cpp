@@ -90,16 +90,20 @@ void RenderSceneGraph::handleNodeTransformationUpdate(Event event) {
     const auto* written = event.attachment() ? event.attachment()->asMatrix() : nullptr;
     if (!written)
         return stage(&RenderSceneGraph::processNodeTransformationUpdate, std::move(event));
-    // A graph that mirrors a scene takes no move of another scene on the same events: that names
-    // none of its nodes, or a namesake of one. The gizmos' graph mirrors nodes of any scene.
-    const void* followed = followedScene_.load(std::memory_order_acquire);
-    if (followed && written->origin() && written->origin() != followed)
+    if (!mayHoldNodeOf(written->origin()))
         return;
     // The render thread gets the node and the floats, not the event.
     stagingQueue_->push([this, id = event.data().getArg(1), local = written->values()] {
         if (const auto node = findNodeByID(id))
             moveNode(*node, Eigen::Matrix4f(local.data()));
     });
+}
+
+bool RenderSceneGraph::mayHoldNodeOf(const void* scene) const {
+    // A graph that mirrors a scene takes no move of another scene on the same events: that names
+    // none of its nodes, or a namesake of one.
+    const void* followed = followedScene_.load(std::memory_order_acquire);
+    return !followed || !scene || scene == followed;
 }
 
 void RenderSceneGraph::handleNodeLayerAddedUpdate(Event event) {

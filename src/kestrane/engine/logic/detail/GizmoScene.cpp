@@ -51,6 +51,10 @@ void GizmoScene::show(NodePtr tool) {
     }
 }
 
+bool GizmoScene::mayHoldNodeOf(const void*) const {
+    return mirror_.get() != nullptr;
+}
+
 bool GizmoScene::update() {
     const bool result = RenderSceneGraph::update();
     const NodePtr top = anchor_->getChild(0u);

@@ -27,6 +27,11 @@ public:
     using RenderSceneGraph::update;
     bool update() override;
 
+protected:
+    /// Only while a node is mirrored: its mirror takes the node's place afresh when it is linked,
+    /// so a move that comes before then is not missed.
+    bool mayHoldNodeOf(const void* scene) const override;
+
 private:
     const boost::shared_ptr<scenegraph::RenderNode> anchor_;
     core::utils::Guarded<boost::shared_ptr<scenegraph::RenderNode>> mirror_;
