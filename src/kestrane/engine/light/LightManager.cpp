@@ -169,6 +169,7 @@ void LightManager::addLight(LightPtr light) {
         return;
     const std::lock_guard lock(mutex_);
     entries_.push_back({std::move(light)});
+    lightCount_ = entries_.size();
     changed_ = true;
 }
 
@@ -179,6 +180,7 @@ void LightManager::removeLight(LightPtr light) {
     if (entry == entries_.end())
         return;
     entries_.erase(entry);
+    lightCount_ = entries_.size();
     removed_.push_back(std::move(light));
     changed_ = true;
 }
@@ -188,6 +190,7 @@ void LightManager::clear() {
     for (Entry& entry : entries_)
         removed_.push_back(std::move(entry.light));
     entries_.clear();
+    lightCount_ = 0;
     changed_ = true;
 }
 
@@ -224,6 +227,9 @@ void LightManager::updateSceneLight(boost::shared_ptr<scene::Light> light) {
 // Stale shadows
 
 void LightManager::processNodeMoved(scenegraph::RenderNode& node) {
+    // Without lights there is no shadow to mark, and a move costs no look at the node.
+    if (lightCount_ == 0)
+        return;
     if (node.getChildCount() > 0 || node.getGeometryCount() > 0)
         invalidateShadowMaps();
     else

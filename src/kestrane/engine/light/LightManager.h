@@ -114,6 +114,8 @@ private:
 
     std::mutex mutex_;
     std::vector<Entry> entries_;
+    /// The size of `entries_`, for a look without the lock.
+    std::atomic<std::size_t> lightCount_{0};
     std::vector<boost::shared_ptr<RenderLight>> removed_;
 };
 
