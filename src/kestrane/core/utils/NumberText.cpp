@@ -43,6 +43,9 @@ constexpr std::array<Wide, Count> powersOf(unsigned base) {
 }
 
 constexpr auto powersOfTen = powersOf<largestExactDigits>(10);
+
+/// 10 to the number of digits: each is a float exactly.
+constexpr float wholeLimits[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
 constexpr auto powersOfFive = powersOf<largestFivePower + 1>(5);
 
 /// Of a number that is not 0.
@@ -160,7 +163,12 @@ char* toChars(char* at, char* end, float value, int digits) {
             *start++ = '0';
             return start;
         }
-        if (char* const written = writeGeneral(start, std::abs(value), digits))
+        // Most numbers of a matrix are whole, and have no more digits than asked for: then they
+        // are written as they are, which every float of that size is exactly.
+        const float magnitude = std::abs(value);
+        if (magnitude < wholeLimits[digits] && magnitude == std::trunc(magnitude))
+            return writeDigits(start, static_cast<std::uint64_t>(magnitude));
+        if (char* const written = writeGeneral(start, magnitude, digits))
             return written;
     }
     return std::to_chars(at, end, value, std::chars_format::general, digits).ptr;
