@@ -43,10 +43,10 @@ constexpr std::array<Wide, Count> powersOf(unsigned base) {
 }
 
 constexpr auto powersOfTen = powersOf<largestExactDigits>(10);
+constexpr auto powersOfFive = powersOf<largestFivePower + 1>(5);
 
 /// 10 to the number of digits: each is a float exactly.
 constexpr float wholeLimits[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
-constexpr auto powersOfFive = powersOf<largestFivePower + 1>(5);
 
 /// Of a number that is not 0.
 int digitCount(Wide number) {
