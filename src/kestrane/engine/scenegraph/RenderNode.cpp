@@ -364,11 +364,6 @@ boost::shared_ptr<const RenderNode::Drawables> RenderNode::getDrawables() const 
     return drawables_;
 }
 
-bool RenderNode::holdsDrawables(const Drawables* drawables) const {
-    const std::lock_guard lock(mutex_);
-    return drawables_.get() == drawables;
-}
-
 void RenderNode::addGeometry(boost::shared_ptr<IRenderGeometry> geometry,
                              std::vector<std::string> materialIDs) {
     if (!geometry)

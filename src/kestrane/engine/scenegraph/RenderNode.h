@@ -126,10 +126,6 @@ public:
     /// alone. Nothing is copied or allocated, so this is the form to draw from.
     boost::shared_ptr<const Drawables> getDrawables() const;
 
-    /// Whether getDrawables() would give `drawables` now. Takes no share of them, which costs a
-    /// renderer that draws every node in every frame more than the question.
-    bool holdsDrawables(const Drawables* drawables) const;
-
     void addToLayer(std::string layer);
     void removeFromLayer(std::string layer);
     bool inLayer(std::string_view layer) const;

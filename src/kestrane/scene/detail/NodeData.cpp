@@ -167,10 +167,9 @@ bool NodeData::isAddressable() const {
     return addressable;
 }
 
-void NodeData::raise(Edit& edit, const char* eventName, const std::string& arguments,
-                     std::shared_ptr<const core::event::EventAttachment> attachment) const {
+void NodeData::raise(Edit& edit, const char* eventName, const std::string& arguments) const {
     if (isAddressable())
-        edit.raise(*scene, eventName, payload(id, arguments), std::move(attachment));
+        edit.raise(*scene, eventName, payload(id, arguments));
 }
 
 void NodeData::useLayersOf(const boost::shared_ptr<LayerManager>& manager) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <kestrane/core/event/EventAttachment.h>
 #include <kestrane/scene/Forward.h>
 #include <kestrane/scene/detail/Placement.h>
 #include <kestrane/scene/nodes/Node.h>
@@ -9,7 +8,6 @@
 #include <boost/weak_ptr.hpp>
 
 #include <cstdint>
-#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -56,8 +54,7 @@ struct NodeData {
     bool isAddressable() const;
 
     /// Raises an event whose first argument is the node's id, if the node is addressable.
-    void raise(Edit& edit, const char* eventName, const std::string& arguments,
-               std::shared_ptr<const core::event::EventAttachment> attachment = nullptr) const;
+    void raise(Edit& edit, const char* eventName, const std::string& arguments) const;
 
     /// Takes the node's layers over to `manager`, by their names.
     void useLayersOf(const boost::shared_ptr<LayerManager>& manager);
