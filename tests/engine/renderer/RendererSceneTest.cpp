@@ -174,6 +174,34 @@ TEST_F(Rendering, CullsWhatIsOutOfViewUnlessItIsSkinned) {
     EXPECT_THAT(drawnBy(renderer), ElementsAre("skinned", "beyond", "edge"));
 }
 
+TEST_F(Rendering, CullsAListLongerThanARunNodeByNodeAndInOrder) {
+    // Every third node is out of view; the nodes span several of the runs that are culled at once.
+    constexpr int count = 70;
+    const auto inView = [](int i, bool swapped) { return (i % 3 != 0) != (swapped && i % 5 == 0); };
+    for (int i = 0; i < count; ++i)
+        addSquare("n" + std::to_string(i), "1 1 1 1", {inView(i, false) ? 0.0f : 50.0f, 0, 0});
+    show();
+    for (int i = 0; i < count; ++i)
+        watch({"n" + std::to_string(i)});
+
+    const auto expected = [&](bool swapped) {
+        std::vector<std::string> ids;
+        for (int i = count - 1; i >= 0; --i)
+            if (inView(i, swapped))
+                ids.push_back("n" + std::to_string(i));
+        return ids;
+    };
+    const auto renderer = viewport->getSceneRenderer();
+    EXPECT_EQ(drawnBy(renderer), expected(false));
+
+    // Nodes that moved in or out of view are seen where they are now, in whichever run they lie.
+    for (int i = 0; i < count; i += 5)
+        sceneManager->getNodeByID("n" + std::to_string(i))
+            ->setTranslation({inView(i, true) ? 0.0f : 50.0f, 0, 0});
+    commit();
+    EXPECT_EQ(drawnBy(renderer), expected(true));
+}
+
 TEST_F(Rendering, OverlaysComeAndGoWithTheirStates) {
     addSquare("square", "1 0 0 1", {0, 0, 0}, 2)->addToLayer(layers::selected);
     show();

@@ -182,10 +182,9 @@ void RendererScene::render(boost::shared_ptr<camera::ICamera> camera) {
 
     {
         const KeptPasses kept(*this);
-        detail::forEachKeptNode(renderKept_, [this](const detail::KeptNode& kept) {
-            if (!detail::isCulled(cullingFrustum(), kept))
-                drawNode(*kept.node, *kept.drawables, &kept);
-        });
+        detail::forEachVisibleKeptNode(
+            renderKept_, cullingFrustum(),
+            [this](const detail::KeptNode& kept) { drawNode(*kept.node, *kept.drawables, &kept); });
     }
 
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -6,6 +6,7 @@
 #include <kestrane/scene/LayerNames.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -143,31 +144,6 @@ inline std::vector<KeptNode> keptNodesOf(const std::vector<NodePtr>& nodes) {
     return kept;
 }
 
-/// Calls `visit` with each kept node, brought up to date first where its node changed.
-template <typename Visit>
-void forEachKeptNode(std::vector<KeptNode>& kept, Visit visit) {
-    using Drawables = scenegraph::RenderNode::Drawables;
-    constexpr std::size_t lead = 2;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        // Each step reaches what the step before fetched: the node's revision and the list of its
-        // drawables, then the first drawable, then its material IDs.
-        if (i + 3 * lead < kept.size()) {
-            kept[i + 3 * lead].node->prefetchRevision();
-            prefetch(kept[i + 3 * lead].drawables.get(), sizeof(Drawables));
-        }
-        if (i + 2 * lead < kept.size())
-            if (const Drawables* next = kept[i + 2 * lead].drawables.get(); next && !next->empty())
-                prefetch(next->data(), sizeof(scenegraph::RenderNode::Drawable));
-        if (i + lead < kept.size())
-            if (const Drawables* next = kept[i + lead].drawables.get(); next && !next->empty())
-                prefetch(next->front().materialIDs.data(), sizeof(std::string));
-        KeptNode& next = kept[i];
-        if (next.revision != next.node->getRevision())
-            next.refresh();
-        visit(next);
-    }
-}
-
 /// Without a frustum, or a box, nothing is culled.
 inline bool isCulled(const camera::Frustum* frustum, const scenegraph::RenderNode& node) {
     const auto* box = frustum ? boxOf(node) : nullptr;
@@ -177,6 +153,49 @@ inline bool isCulled(const camera::Frustum* frustum, const scenegraph::RenderNod
 /// A skinned mesh may have been carried far from its box, so it is never culled.
 inline bool isCulled(const camera::Frustum* frustum, const KeptNode& node) {
     return frustum && !node.skinned && node.hasBox && frustum->excludes(node.box);
+}
+
+/// Calls `visit` with each kept node that `frustum` does not cull, brought up to date first where
+/// its node changed.
+///
+/// A draw runs more of the driver's code than the instruction cache holds, and so each draw would
+/// find the renderer's code gone again. The nodes are therefore brought up to date and culled a
+/// run at a time, before the run is drawn.
+template <typename Visit>
+void forEachVisibleKeptNode(std::vector<KeptNode>& kept, const camera::Frustum* frustum,
+                            Visit visit) {
+    using Drawables = scenegraph::RenderNode::Drawables;
+    constexpr std::size_t run = 32;
+    constexpr std::size_t lead = 4;
+    std::array<KeptNode*, run> visible;
+    for (std::size_t first = 0; first < kept.size(); first += run) {
+        const std::size_t end = std::min(first + run, kept.size());
+        std::size_t count = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            if (i + lead < kept.size())
+                kept[i + lead].node->prefetchRevision();
+            KeptNode& next = kept[i];
+            if (next.revision != next.node->getRevision())
+                next.refresh();
+            if (!isCulled(frustum, next)) {
+                visible[count++] = &next;
+                prefetch(next.drawables.get(), sizeof(Drawables));
+            }
+        }
+        // Each step reaches what the step before fetched: the list of the node's drawables, then
+        // the first drawable, then its material IDs.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + 2 < count)
+                if (const Drawables* ahead = visible[i + 2]->drawables.get();
+                    ahead && !ahead->empty())
+                    prefetch(ahead->data(), sizeof(scenegraph::RenderNode::Drawable));
+            if (i + 1 < count)
+                if (const Drawables* ahead = visible[i + 1]->drawables.get();
+                    ahead && !ahead->empty())
+                    prefetch(ahead->front().materialIDs.data(), sizeof(std::string));
+            visit(*visible[i]);
+        }
+    }
 }
 
 } // namespace kestrane::engine::renderer::detail
