@@ -8,6 +8,7 @@ namespace {
 
 using test::IsColour;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 class Parameters : public EffectTest {
 protected:
@@ -48,7 +49,8 @@ TEST_F(Parameters, DescribeThemselves) {
 }
 
 TEST_F(Parameters, TakeMatricesInEitherOrderAndAnySize) {
-    const CGeffect effect = compile("float2x3 m = {1, 2, 3, 4, 5, 6}; float2x2 list[2];");
+    const CGeffect effect =
+        compile("float2x3 m = {1, 2, 3, 4, 5, 6}; float2x2 list[2]; float4x4 whole;");
     const CGparameter m = parameter(effect, "m");
     EXPECT_THAT(valuesOf(m), ElementsAre(1, 4, 2, 5, 3, 6));
 
@@ -60,6 +62,14 @@ TEST_F(Parameters, TakeMatricesInEitherOrderAndAnySize) {
     EXPECT_THAT(valuesOf(m), ElementsAre(0, 1, 4, 5, 8, 9));
     cgSetMatrixParameterfr(m, counting.data());
     EXPECT_THAT(valuesOf(m), ElementsAre(0, 4, 1, 5, 2, 6));
+
+    // A whole 4 by 4 matrix, as a renderer sets one for every draw.
+    const CGparameter whole = parameter(effect, "whole");
+    cgSetMatrixParameterfc(whole, counting.data());
+    EXPECT_THAT(valuesOf(whole), ElementsAreArray(counting.begin(), counting.begin() + 16));
+    cgSetMatrixParameterfr(whole, counting.data() + 16);
+    EXPECT_THAT(valuesOf(whole),
+                ElementsAre(16, 20, 24, 28, 17, 21, 25, 29, 18, 22, 26, 30, 19, 23, 27, 31));
 
     cgGLSetMatrixParameterArrayfc(parameter(effect, "list"), 0, 3, counting.data());
     EXPECT_THAT(valuesOf(parameter(effect, "list")), ElementsAre(0, 1, 4, 5, 16, 17, 20, 21));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 namespace kestrane::cg::runtime {
 
@@ -34,8 +35,34 @@ bool writeWhole(Word* words, int rows, int width, NumberAt numberAt) {
     return true;
 }
 
+/// A whole 4 by 4 matrix of floats, as every draw brings its node's matrices. It is kept short,
+/// since it runs between the driver's calls and finds little of itself left in the cache.
+bool writeMatrix(Leaf& leaf, const float* block, Order order) {
+    constexpr int side = 4;
+    std::array<float, side * side> transposed;
+    const float* rows = block;
+    if (order == Order::Columns) {
+        for (int row = 0; row < side; ++row)
+            for (int column = 0; column < side; ++column)
+                transposed[row * side + column] = block[column * side + row];
+        rows = transposed.data();
+    }
+    if (std::memcmp(leaf.words, rows, sizeof transposed) == 0)
+        return false;
+    std::memcpy(leaf.words, rows, sizeof transposed);
+    return true;
+}
+
+bool isFloatMatrix4(const Leaf& leaf) {
+    return leaf.type->scalar > language::ScalarKind::UInt && leaf.type->rows == 4 &&
+           leaf.type->columns == 4;
+}
+
 template <typename Number>
 bool writeBlock(Leaf& leaf, const Number* block, const Blocks<Number>& layout) {
+    if constexpr (std::is_same_v<Number, float>)
+        if (layout.rows == 4 && layout.columns == 4 && isFloatMatrix4(leaf))
+            return writeMatrix(leaf, block, layout.order);
     const int rowStep = layout.order == Order::Rows ? layout.columns : 1;
     const int columnStep = layout.order == Order::Rows ? 1 : layout.rows;
     const int width = leaf.type->columns;
