@@ -222,8 +222,8 @@ void RendererBase::beginNode(scenegraph::RenderNode& node) {
     startNode();
 }
 
-void RendererBase::beginNode(const Eigen::Affine3f& world, const Eigen::Affine3f& worldInverse) {
-    values_.setPlace(world, worldInverse);
+void RendererBase::beginNode(const SemanticValues::Place& place) {
+    values_.setPlace(place);
     startNode();
 }
 

@@ -90,8 +90,13 @@ protected:
 
     /// Gives the node's values to the effects; see loadNodeMatrix().
     void beginNode(scenegraph::RenderNode& node);
-    /// The same for a node that is not skinned, from its place as a renderer keeps it.
-    void beginNode(const Eigen::Affine3f& world, const Eigen::Affine3f& worldInverse);
+    /// The same for a node that is not skinned, from its place as placeOf() gives it.
+    void beginNode(const SemanticValues::Place& place);
+    /// Where the camera of this frame sees a node that is not skinned.
+    SemanticValues::Place placeOf(const Eigen::Affine3f& world,
+                                  const Eigen::Affine3f& worldInverse) const {
+        return values_.placeOf(world, worldInverse);
+    }
 
     /// Loads the node's model-view matrix into GL, unless it is there already. Before anything of
     /// the node is drawn other than through shadePrimitive(), which loads it when the pass reads

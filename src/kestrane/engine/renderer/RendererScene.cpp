@@ -184,7 +184,13 @@ void RendererScene::render(boost::shared_ptr<camera::ICamera> camera) {
         const KeptPasses kept(*this);
         detail::forEachVisibleKeptNode(
             renderKept_, cullingFrustum(),
-            [this](const detail::KeptNode& kept) { drawNode(*kept.node, *kept.drawables, &kept); });
+            [this](const detail::KeptNode& kept) {
+                return kept.skinned ? SemanticValues::Place()
+                                    : placeOf(kept.world, kept.worldInverse);
+            },
+            [this](const detail::KeptNode& kept, const SemanticValues::Place& place) {
+                drawNode(*kept.node, *kept.drawables, kept.skinned ? nullptr : &place);
+            });
     }
 
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -202,9 +208,9 @@ void RendererScene::render(boost::shared_ptr<camera::ICamera> camera) {
 }
 
 void RendererScene::drawNode(RenderNode& node, const RenderNode::Drawables& drawables,
-                             const detail::KeptNode* kept) {
-    if (kept && !kept->skinned)
-        beginNode(kept->world, kept->worldInverse);
+                             const SemanticValues::Place* place) {
+    if (place)
+        beginNode(*place);
     else
         beginNode(node);
     const bool highlighted = switches_.highlight && node.inLayer(scene::layers::selected);

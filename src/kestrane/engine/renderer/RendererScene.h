@@ -76,9 +76,9 @@ private:
 
     void drawSurrounding();
     void drawVolumeOverlay();
-    /// Draws a node of a list. `kept` is what the renderer keeps of it, if anything.
+    /// Draws a node of a list: from `place` if given, else from the node itself.
     void drawNode(scenegraph::RenderNode& node, const scenegraph::RenderNode::Drawables& drawables,
-                  const detail::KeptNode* kept = nullptr);
+                  const SemanticValues::Place* place = nullptr);
     void drawSkeletons();
     void answerPick();
 

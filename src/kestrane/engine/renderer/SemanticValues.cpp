@@ -51,7 +51,7 @@ void SemanticValues::setCamera(const Eigen::Affine3f& view, const Eigen::Matrix4
 void SemanticValues::setNode(scenegraph::RenderNode& node) {
     // The node keeps its inverse from one frame to the next, until it moves.
     const auto [world, worldInverse] = node.getCombinedTransformAndInverse();
-    setPlace(world, worldInverse);
+    setPlace(placeOf(world, worldInverse));
 
     jointCount_ = node.getNumberOfJoints();
     bindShapeMatrix_ = node.getBindShapeMatrix();
@@ -61,10 +61,15 @@ void SemanticValues::setNode(scenegraph::RenderNode& node) {
     }
 }
 
-void SemanticValues::setPlace(const Eigen::Affine3f& world, const Eigen::Affine3f& worldInverse) {
-    world_ = world;
-    worldInverse_ = worldInverse;
-    worldView_ = view_ * world_;
+SemanticValues::Place SemanticValues::placeOf(const Eigen::Affine3f& world,
+                                              const Eigen::Affine3f& worldInverse) const {
+    Place place{world, worldInverse, view_ * world};
+    place.worldViewProjection = projection_ * place.worldView.matrix();
+    return place;
+}
+
+void SemanticValues::setPlace(const Place& place) {
+    place_ = place;
     worldViewInverse_.reset();
     jointCount_ = 0;
     joints_.reset();
@@ -74,11 +79,11 @@ void SemanticValues::setPlace(const Eigen::Affine3f& world, const Eigen::Affine3
 bool SemanticValues::write(Semantic semantic, cg::CGparameter parameter) {
     switch (semantic) {
     case Semantic::world:
-        return writeMatrix(parameter, world_.data());
+        return writeMatrix(parameter, place_.world.data());
     case Semantic::worldViewProjection:
-        return writeMatrix(parameter, Eigen::Matrix4f(projection_ * worldView_.matrix()).data());
+        return writeMatrix(parameter, place_.worldViewProjection.data());
     case Semantic::worldInverseTranspose:
-        return writeTransposed(parameter, worldInverse_);
+        return writeTransposed(parameter, place_.worldInverse);
     case Semantic::view:
         return writeMatrix(parameter, view_.data());
     case Semantic::viewInverse:
@@ -87,7 +92,7 @@ bool SemanticValues::write(Semantic semantic, cg::CGparameter parameter) {
         cg::cgSetParameter3f(parameter, viewInverse_(0, 3), viewInverse_(1, 3), viewInverse_(2, 3));
         return true;
     case Semantic::worldView:
-        return writeMatrix(parameter, worldView_.data());
+        return writeMatrix(parameter, place_.worldView.data());
     case Semantic::worldViewInverse:
         return writeMatrix(parameter, worldViewInverse().data());
     case Semantic::worldViewInverseTranspose:
@@ -105,7 +110,7 @@ bool SemanticValues::write(Semantic semantic, cg::CGparameter parameter) {
 
 const Eigen::Affine3f& SemanticValues::worldViewInverse() {
     if (!worldViewInverse_)
-        worldViewInverse_ = worldView_.inverse();
+        worldViewInverse_ = place_.worldView.inverse();
     return *worldViewInverse_;
 }
 

@@ -47,18 +47,28 @@ KESTRANE_ENGINE_API const char* nameOf(Semantic semantic);
 /// first asks for the inverse, and not otherwise.
 class KESTRANE_ENGINE_API SemanticValues {
 public:
+    /// Where a node is, and where the camera sees it.
+    struct Place {
+        Eigen::Affine3f world = Eigen::Affine3f::Identity();
+        Eigen::Affine3f worldInverse = Eigen::Affine3f::Identity();
+        Eigen::Affine3f worldView = Eigen::Affine3f::Identity();
+        Eigen::Matrix4f worldViewProjection = Eigen::Matrix4f::Identity();
+    };
+
     void setCamera(const Eigen::Affine3f& view, const Eigen::Matrix4f& projection);
 
     /// Takes the node's place and, for a skinned one, writes and takes its joint matrices.
     void setNode(scenegraph::RenderNode& node);
-    /// Takes the place of a node that is not skinned, and its inverse.
-    void setPlace(const Eigen::Affine3f& world, const Eigen::Affine3f& worldInverse);
+    /// The place of a node that is not skinned, from its matrix and inverse, seen by the camera.
+    Place placeOf(const Eigen::Affine3f& world, const Eigen::Affine3f& worldInverse) const;
+    /// Takes the place of a node that is not skinned.
+    void setPlace(const Place& place);
 
     /// False for a semantic that is not kept here, or has no value for this node.
     bool write(Semantic semantic, cg::CGparameter parameter);
 
     const Eigen::Affine3f& view() const { return view_; }
-    const Eigen::Affine3f& worldView() const { return worldView_; }
+    const Eigen::Affine3f& worldView() const { return place_.worldView; }
     const Eigen::Matrix4f& projection() const { return projection_; }
 
 private:
@@ -69,9 +79,7 @@ private:
     Eigen::Affine3f viewInverse_ = Eigen::Affine3f::Identity();
     Eigen::Matrix4f projection_ = Eigen::Matrix4f::Identity();
 
-    Eigen::Affine3f world_ = Eigen::Affine3f::Identity();
-    Eigen::Affine3f worldView_ = Eigen::Affine3f::Identity();
-    Eigen::Affine3f worldInverse_ = Eigen::Affine3f::Identity();
+    Place place_;
     std::optional<Eigen::Affine3f> worldViewInverse_;
 
     int jointCount_ = 0;

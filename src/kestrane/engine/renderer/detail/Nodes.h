@@ -156,18 +156,20 @@ inline bool isCulled(const camera::Frustum* frustum, const KeptNode& node) {
 }
 
 /// Calls `visit` with each kept node that `frustum` does not cull, brought up to date first where
-/// its node changed.
+/// its node changed, and with what `prepare` made of it.
 ///
 /// A draw runs more of the driver's code than the instruction cache holds, and so each draw would
-/// find the renderer's code gone again. The nodes are therefore brought up to date and culled a
-/// run at a time, before the run is drawn.
-template <typename Visit>
+/// find the renderer's code gone again. The nodes are therefore brought up to date, culled and
+/// prepared a run at a time, before the run is drawn.
+template <typename Prepare, typename Visit>
 void forEachVisibleKeptNode(std::vector<KeptNode>& kept, const camera::Frustum* frustum,
-                            Visit visit) {
+                            Prepare prepare, Visit visit) {
     using Drawables = scenegraph::RenderNode::Drawables;
+    using Prepared = decltype(prepare(kept.front()));
     constexpr std::size_t run = 32;
     constexpr std::size_t lead = 4;
     std::array<KeptNode*, run> visible;
+    std::array<Prepared, run> prepared;
     for (std::size_t first = 0; first < kept.size(); first += run) {
         const std::size_t end = std::min(first + run, kept.size());
         std::size_t count = 0;
@@ -178,8 +180,9 @@ void forEachVisibleKeptNode(std::vector<KeptNode>& kept, const camera::Frustum* 
             if (next.revision != next.node->getRevision())
                 next.refresh();
             if (!isCulled(frustum, next)) {
-                visible[count++] = &next;
                 prefetch(next.drawables.get(), sizeof(Drawables));
+                prepared[count] = prepare(next);
+                visible[count++] = &next;
             }
         }
         // Each step reaches what the step before fetched: the list of the node's drawables, then
@@ -193,7 +196,7 @@ void forEachVisibleKeptNode(std::vector<KeptNode>& kept, const camera::Frustum* 
                 if (const Drawables* ahead = visible[i + 1]->drawables.get();
                     ahead && !ahead->empty())
                     prefetch(ahead->front().materialIDs.data(), sizeof(std::string));
-            visit(*visible[i]);
+            visit(*visible[i], prepared[i]);
         }
     }
 }
