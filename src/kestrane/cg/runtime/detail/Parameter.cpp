@@ -18,16 +18,9 @@ constexpr int largestLeaf = 16;
 template <typename NumberAt>
 bool writeWhole(Word* words, int rows, int width, NumberAt numberAt) {
     std::array<float, largestLeaf> numbers;
-    const auto gather = [&](int rowCount, int columnCount) {
-        for (int row = 0; row < rowCount; ++row)
-            for (int column = 0; column < columnCount; ++column)
-                numbers[row * columnCount + column] = numberAt(row, column);
-    };
-    // The renderers' matrices, several for every draw, in a loop that the compiler unrolls.
-    if (rows == 4 && width == 4)
-        gather(4, 4);
-    else
-        gather(rows, width);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < width; ++column)
+            numbers[row * width + column] = numberAt(row, column);
     const std::size_t bytes = rows * width * sizeof(float);
     if (std::memcmp(words, numbers.data(), bytes) == 0)
         return false;
@@ -76,7 +69,7 @@ bool writeBlock(Leaf& leaf, const Number* block, const Blocks<Number>& layout) {
         return changed;
     };
 
-    // Every primitive brings its matrices this way, and they need no conversion.
+    // Numbers for a leaf of floats need no conversion beyond a float's.
     if (leaf.type->scalar > language::ScalarKind::UInt) {
         if (rows == leaf.type->rows && columns == width && width * rows <= largestLeaf)
             return writeWhole(leaf.words, rows, width, [&](int row, int column) {
