@@ -178,6 +178,19 @@ TEST_F(SteppedScene, AMoveFromAPeerOrAHostGoesWhereItsTextSays) {
     EXPECT_THAT(centrePixel(), black);
 }
 
+TEST_F(SteppedScene, AMoveGoesToTheNodeThatItsIDNamesWhenTheFrameTakesIt) {
+    // The move is handed on while the red square answers to its ID, and taken by the frame after
+    // a green namesake has replaced it.
+    square->setTranslation({3, 3, 0});
+    settle();
+    root->removeNode(square);
+    root->addNode(
+        makeShape("square", makeQuad("quad"), addMaterial(*sceneManager, "green", "0 1 0 1")));
+    commit();
+    EXPECT_THAT(colourAt(3, 3), green);
+    EXPECT_THAT(centrePixel(), black);
+}
+
 TEST_F(SteppedScene, AMoveInAnotherSceneOnTheSameEventsLeavesItsNamesakeHere) {
     const auto otherScene = makeScene(events);
     const auto namesake = makeNode("square");
