@@ -5,7 +5,6 @@
 #include <kestrane/core/event/EventAttachment.h>
 #include <kestrane/core/event/EventNames.h>
 #include <kestrane/engine/scenegraph/detail/GeometryCache.h>
-#include <kestrane/engine/scenegraph/detail/NodeIndex.h>
 #include <kestrane/engine/scenegraph/detail/WorkQueue.h>
 
 namespace kestrane::engine::scenegraph {
@@ -93,15 +92,11 @@ void RenderSceneGraph::handleNodeTransformationUpdate(Event event) {
         return stage(&RenderSceneGraph::processNodeTransformationUpdate, std::move(event));
     if (!mayHoldNodeOf(written->origin()))
         return;
-    // The render thread gets the node and the floats, not the event. The node is looked up here,
-    // and looked up again there only if the index has changed in between.
-    std::string id = event.data().getArg(1);
-    detail::NodeIndex::Finding finding = nodes_->find(id);
-    stagingQueue_->push(
-        [this, id = std::move(id), finding = std::move(finding), local = written->values()] {
-            if (const auto node = nodes_->refind(id, finding))
-                moveNode(*node, Eigen::Matrix4f(local.data()));
-        });
+    // The render thread gets the node and the floats, not the event.
+    stagingQueue_->push([this, id = event.data().getArg(1), local = written->values()] {
+        if (const auto node = findNodeByID(id))
+            moveNode(*node, Eigen::Matrix4f(local.data()));
+    });
 }
 
 bool RenderSceneGraph::mayHoldNodeOf(const void* scene) const {

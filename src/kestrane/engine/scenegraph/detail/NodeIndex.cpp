@@ -23,7 +23,6 @@ void NodeIndex::rebuild(const NodePtr& root) {
     // The nodes that left the tree die with the old contents, after the lock is released.
     const std::lock_guard lock(mutex_);
     std::swap(contents_, contents);
-    ++version_;
 }
 
 bool NodeIndex::wasBuiltFrom(const NodePtr& root) const {
@@ -45,22 +44,6 @@ void NodeIndex::noteUnlink(const NodePtr& child) {
 
 NodePtr NodeIndex::findByID(const std::string& id) const {
     const std::lock_guard lock(mutex_);
-    return findLocked(id);
-}
-
-NodeIndex::Finding NodeIndex::find(const std::string& id) const {
-    const std::lock_guard lock(mutex_);
-    return {findLocked(id), version_};
-}
-
-NodePtr NodeIndex::refind(const std::string& id, const Finding& finding) const {
-    const std::lock_guard lock(mutex_);
-    // The index holds every node that it finds until a rebuild, which is a change: the node found
-    // by a version that still stands is alive, and is what a search would find again.
-    return version_ == finding.version ? finding.node.lock() : findLocked(id);
-}
-
-NodePtr NodeIndex::findLocked(const std::string& id) const {
     const Namesakes& nodes = namesakes(id);
     if (id.empty() || nodes.empty())
         return nullptr;
@@ -149,7 +132,6 @@ void NodeIndex::indexSIDs() {
 }
 
 void NodeIndex::noteChange() {
-    ++version_;
     contents_.bySID.reset();
     contents_.builtFrom.reset();
 }

@@ -4,7 +4,6 @@
 
 #include <boost/container/small_vector.hpp>
 
-#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,19 +36,6 @@ public:
     /// Nothing for an empty ID. A node on its way out is found only if no other has its ID.
     NodePtr findByID(const std::string& id) const;
 
-    /// What findByID() gave, with the state of the index in which it did.
-    struct Finding {
-        boost::weak_ptr<RenderNode> node;
-        std::uint64_t version = 0;
-    };
-
-    /// findByID(), kept for refind() on another thread, later.
-    Finding find(const std::string& id) const;
-
-    /// What findByID(id) gives now. While the index is as it was when `finding` was made, that is
-    /// its node, and the index is not searched.
-    NodePtr refind(const std::string& id, const Finding& finding) const;
-
     /// Of several nodes with one SID, that with the least ID.
     NodePtr findBySID(const std::string& sid);
 
@@ -75,7 +61,6 @@ private:
     };
 
     const Namesakes& namesakes(const std::string& id) const;
-    NodePtr findLocked(const std::string& id) const;
     NodePtr parentOf(const RenderNode& node) const;
     bool isLeaving(NodePtr node) const;
     void indexSIDs();
@@ -83,8 +68,6 @@ private:
 
     mutable std::mutex mutex_;
     Contents contents_;
-    /// Counts the changes to what findByID() gives.
-    std::uint64_t version_ = 0;
 };
 
 } // namespace kestrane::engine::scenegraph::detail
