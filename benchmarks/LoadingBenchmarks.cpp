@@ -8,6 +8,7 @@
 #include <kestrane/collada/COLLADAReader.h>
 #include <kestrane/collada/COLLADAWriter.h>
 #include <kestrane/core/event/EventManager.h>
+#include <kestrane/core/logger/LoggerSetUp.h>
 #include <kestrane/scene/SceneManager.h>
 #include <support/TemporaryFolder.h>
 
@@ -20,9 +21,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <spawn.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +44,9 @@ constexpr int nodeCount = 20'000;
 constexpr int geometryCount = 5'000;
 constexpr int manySiblings = 100'000;
 constexpr int fewSiblings = 10'000;
+
+/// The loading process's name for ModelAndLines.
+constexpr char modelAndLines[] = "model-and-lines";
 
 /// What one load cost, as the loading process measured it.
 struct Cost {
@@ -68,6 +74,39 @@ boost::shared_ptr<scene::SceneManager> newScene() {
 bool loadWithKestrane(const std::string& file, const boost::shared_ptr<scene::SceneManager>& into) {
     return COLLADAReader(file).loadScene(into);
 }
+
+/// The share of a load that no reader through collada-dom can leave out: building and freeing its
+/// model of the document, and logging a line for each instance of a geometry, to the reader's file
+/// and to the console, each flushed as it is logged. The lines are as long as those of the
+/// documents of nodes here.
+class ModelAndLines {
+public:
+    explicit ModelAndLines(const std::string& file) : file_(file) {
+        core::logger::setUpLogger(logger_, core::logger::logs::colladaSupport);
+        std::ifstream input(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(input), {}};
+        constexpr std::string_view instance = "<instance_geometry";
+        for (auto at = text.find(instance); at != text.npos; at = text.find(instance, at + 1))
+            ++lines_;
+    }
+
+    bool operator()() {
+        bool read = false;
+        {
+            COLLADAReader model(file_);
+            read = model.loadGeometry() != nullptr;
+        }
+        for (int line = 0; line < lines_; ++line)
+            logger_.log("[INFO] Added instance of geometry cube0 to node node" +
+                        std::to_string(line));
+        return read;
+    }
+
+private:
+    std::string file_;
+    core::logger::Logger logger_;
+    int lines_ = 0;
+};
 
 /// Loads in a process of its own, so that each load starts from the same heap.
 Cost loadInChild(const std::string& reader, const fs::path& file) {
@@ -210,6 +249,10 @@ int loadAndMeasure(const std::string& reader, const std::string& file) {
         Assimp::Importer importer;
         before = statusOf("VmRSS");
         seconds = timeOf([&] { loaded = importer.ReadFile(file, 0) != nullptr; });
+    } else if (reader == modelAndLines) {
+        ModelAndLines load(file);
+        before = statusOf("VmRSS");
+        seconds = timeOf([&] { loaded = load(); });
     } else {
         const auto scene = newScene();
         before = statusOf("VmRSS");
@@ -229,6 +272,14 @@ void benchmarkLoading(const Settings& settings) {
     const fs::path nodes = folder / "nodes.dae";
     writeNodesDocument(nodes, nodeCount);
     compareWithAssimp("loading 20,000 nodes", nodes, {2, 1}, std::nullopt, settings);
+    const Comparison floor = compare(
+        std::max(3, settings.rounds / 3), [&] { return loadInChild(modelAndLines, nodes).seconds; },
+        [&] { return loadInChild("assimp", nodes).seconds; });
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "of which collada-dom's model and the log's lines alone: %.2fx assimp's time",
+                  floor.ratio());
+    note(line);
 
     const fs::path geometries = folder / "geometries.dae";
     writeGeometriesDocument(geometries, geometryCount);
