@@ -2,6 +2,8 @@
 
 #include <boost/algorithm/string/erase.hpp>
 
+#include <algorithm>
+
 #include <iostream>
 #include <stdexcept>
 
@@ -13,6 +15,31 @@ DocumentTest::DocumentTest() : console_(std::cerr.rdbuf(&log_)) {}
 
 DocumentTest::~DocumentTest() {
     std::cerr.rdbuf(console_);
+}
+
+namespace {
+
+/// The COLLADA documents below a folder, sorted; none if there is no such folder.
+std::vector<fs::path> documentsBelow(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(folder))
+        return files;
+    for (const fs::path& file : fs::recursive_directory_iterator(folder))
+        if (file.extension() == ".dae" || file.extension() == ".DAE")
+            files.push_back(file);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+std::vector<fs::path> givenDocuments() {
+    std::vector<fs::path> files{KESTRANE_SOURCE_DIR "/Data/sample.dae", splitFile, workshopFile,
+                                misnamedFile, incompleteFile};
+    for (const fs::path& folder : {fs::path(exportedFolder), fs::path(KESTRANE_TEST_MODELS)})
+        for (fs::path& file : documentsBelow(folder))
+            files.push_back(std::move(file));
+    return files;
 }
 
 Scene DocumentTest::newScene() {

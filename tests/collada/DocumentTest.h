@@ -31,6 +31,14 @@ inline constexpr char misnamedFile[] = KESTRANE_SOURCE_DIR "/tests/collada/misna
 /// A document whose skins and constraint lack parts that the schema demands.
 inline constexpr char incompleteFile[] = KESTRANE_SOURCE_DIR "/tests/collada/incomplete.dae";
 
+/// Documents written in the manner of other tools' exporters, each holding what that exporter
+/// writes and we read: every `.dae` below this folder is one of the given documents.
+inline constexpr char exportedFolder[] = KESTRANE_SOURCE_DIR "/tests/collada/exported";
+
+/// The documents that we read: the sample scene, our own test documents, those of the exported
+/// folder and the models of assimp's tests. Sorted within each group.
+std::vector<boost::filesystem::path> givenDocuments();
+
 /// Loads and saves documents in a folder of their own, and listens to the console.
 class DocumentTest : public testing::Test {
 protected:

@@ -12,17 +12,6 @@ namespace {
 
 namespace fs = boost::filesystem;
 
-/// The documents of other tools that we read, and our own, which hold every kind of object.
-std::vector<fs::path> givenDocuments() {
-    std::vector<fs::path> files{KESTRANE_SOURCE_DIR "/Data/sample.dae", splitFile, workshopFile,
-                                misnamedFile, incompleteFile};
-    for (const fs::path& file : fs::recursive_directory_iterator(KESTRANE_TEST_MODELS))
-        if (file.extension() == ".dae" || file.extension() == ".DAE")
-            files.push_back(file);
-    std::sort(files.begin() + 5, files.end());
-    return files;
-}
-
 std::string quoted(const fs::path& file) {
     return "'" + file.string() + "'";
 }
