@@ -111,6 +111,47 @@ TEST_F(Material, IsNotBlamedForAnEarlierCgError) {
     EXPECT_TRUE(material->getParameterByName("x")->setParameterValue("1"));
 }
 
+TEST_F(Material, GivesEachSamplerOfATextureItsOwnStates) {
+    // A quarter of the way from the centre of a red texel to that of a blue one.
+    saveImage("halves.png", {255, 0, 0}, {0, 0, 255});
+    saveImage("swapped.png", {0, 0, 255}, {255, 0, 0});
+    const std::string texture = R"(
+        texture t < string ResourceName = "halves.png"; string ResourceType = "2D"; >;)";
+    const std::string near = R"(
+        sampler2D near = sampler_state {
+            Texture = <t>; MinFilter = Point; MagFilter = Point; WrapS = Clamp; WrapT = Clamp;
+        };)";
+    const std::string soft = R"(
+        sampler2D soft = sampler_state {
+            Texture = <t>; MinFilter = Linear; MagFilter = Linear; AddressU = Clamp; AddressV = Clamp;
+        };)";
+    const std::string unused = R"(
+        sampler2D unused = sampler_state { Texture = <t>; MinFilter = Linear; MagFilter = Linear; };)";
+    const std::string shade = "float2 at = {0.375, 0.5};\n" +
+                              technique("Main", "float4(tex2D(near, at).r, tex2D(soft, at).rb, 1)");
+
+    for (const std::string& samplers :
+         {near + soft, soft + near, unused + near + soft, unused + soft + near}) {
+        SCOPED_TRACE(samplers);
+        manager.clear();
+        addEffect("e", texture + samplers + shade);
+        // Another material of the effect reads the same file through samplers of its own.
+        manager.addMaterial(sceneMaterial("other", "e", {{"t", "halves.png"}}));
+        finishLoading();
+        for (int frame = 0; frame < 2; ++frame) {
+            EXPECT_THAT(draw("e"), IsColour(1, 0.75f, 0.25f));
+            EXPECT_THAT(draw("other"), IsColour(1, 0.75f, 0.25f));
+        }
+
+        // Both samplers follow a change of the texture, each with its own states again.
+        ASSERT_TRUE(
+            manager.getFXMaterial("e")->getParameterByName("t")->setParameterValue("swapped.png"));
+        finishLoading();
+        EXPECT_THAT(draw("e"), IsColour(0, 0.25f, 0.75f));
+        EXPECT_THAT(draw("other"), IsColour(1, 0.75f, 0.25f));
+    }
+}
+
 TEST_F(Material, ChangesItsTextureAndCanReturnToItAfterAFailure) {
     saveImage("white.png", {255, 255, 255});
     const auto image = addEffect("e", tinted())->getParameterByName("image");

@@ -123,7 +123,7 @@ void FXMaterialParameter::setTextureResource(
     const boost::shared_ptr<resource::ResourceTexture>& texture) {
     if (texture) {
         texture_ = texture;
-        updated_ = true;
+        markTextureChanged();
     }
 }
 
@@ -158,6 +158,7 @@ bool FXMaterialParameter::validateParameter(CGparameter parameter) {
         return false;
     parameter_ = parameter;
     writtenVersion_ = 0;
+    setUpForTexture_ = 0;
     return true;
 }
 
@@ -189,7 +190,7 @@ void FXMaterialParameter::linkToTexture() {
 
     // After a reload the sampler may have other states for a texture that it had before.
     if (linkedTexture_ && linkedTexture_->texture_)
-        linkedTexture_->updated_ = true;
+        linkedTexture_->markTextureChanged();
 }
 
 void FXMaterialParameter::loadAnnotatedTexture() {
@@ -210,19 +211,38 @@ std::string FXMaterialParameter::stringAnnotation(const std::string& name,
         .value_or(fallback);
 }
 
+void FXMaterialParameter::setUpdated(bool updated) {
+    if (updated)
+        markTextureChanged();
+    else
+        updated_ = false;
+}
+
+void FXMaterialParameter::markTextureChanged() {
+    updated_ = true;
+    ++textureChanges_;
+}
+
+bool FXMaterialParameter::needsSamplerSetUp() const {
+    return setUpForChange_ != linkedTexture_->textureChanges_ ||
+           setUpForTexture_ != linkedTexture_->getTextureID();
+}
+
 void FXMaterialParameter::bindSampler() {
     const int texture = linkedTexture_->getTextureID();
     // All materials of an effect share its samplers, so having no texture must be said too.
     if (texture <= 0)
         cgGLSetTextureParameter(parameter_, fallbackTexture_);
-    else if (linkedTexture_->updated_)
+    else if (needsSamplerSetUp())
         initSampler();
     else
         cgGLSetTextureParameter(parameter_, texture);
 }
 
 void FXMaterialParameter::initSampler() {
-    detail::setUpSampler(parameter_, linkedTexture_->getTextureID());
+    setUpForTexture_ = linkedTexture_->getTextureID();
+    setUpForChange_ = linkedTexture_->textureChanges_;
+    detail::setUpSampler(parameter_, setUpForTexture_);
     linkedTexture_->updated_ = false;
 }
 
@@ -270,7 +290,7 @@ bool FXMaterialParameter::setTexture(const std::string& name) {
     texture_ = manager().getResourceManager()->loadResourceTexture(name, resourceType_);
     if (!texture_)
         return false;
-    updated_ = true;
+    markTextureChanged();
     resourceName_ = name;
     surplusValues_.clear();
     triggerUpdatedEvent(name);

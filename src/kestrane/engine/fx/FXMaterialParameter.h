@@ -66,9 +66,10 @@ public:
     boost::shared_ptr<FXAnnotation> getAnnotationByName(const std::string& name) const;
     int getAnnotationsCount() const { return static_cast<int>(annotations_.size()); }
 
-    /// Whether the texture has changed since a sampler last gave it its states.
+    /// Whether the texture has changed since a sampler last gave it its states. Setting the flag
+    /// has every sampler of the texture set up again, each with its own states.
     bool updated() const { return updated_; }
-    void setUpdated(bool updated) { updated_ = updated; }
+    void setUpdated(bool updated);
 
     /// Moves over to a parameter of the recompiled effect, if that has the same name and type.
     bool validateParameter(cg::CGparameter parameter);
@@ -103,6 +104,10 @@ private:
     void loadAnnotatedTexture();
     std::string stringAnnotation(const std::string& name, const std::string& fallback) const;
 
+    /// Marks the texture as changed for all of its samplers.
+    void markTextureChanged();
+
+    bool needsSamplerSetUp() const;
     void bindSampler();
     void initSampler();
 
@@ -128,6 +133,13 @@ private:
 
     boost::shared_ptr<resource::ResourceTexture> texture_;
     bool updated_ = false;
+
+    /// Of a texture parameter: counts the changes that its samplers must follow. Of a sampler: the
+    /// count and the GL texture that it was last set up with. Several samplers may read one
+    /// texture, each with states of its own, so each must be set up, not only the first bound.
+    std::uint64_t textureChanges_ = 0;
+    std::uint64_t setUpForChange_ = 0;
+    int setUpForTexture_ = 0;
 
     /// What a sampler reads while its texture parameter has no texture: a render target, or 0.
     unsigned fallbackTexture_ = 0;
