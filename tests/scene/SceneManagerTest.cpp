@@ -11,16 +11,31 @@ using namespace test;
 using boost::make_shared;
 using Eigen::Vector3f;
 
-/// How far out from the middle of the camera's view `point` lies, given in the camera's frame, at
-/// an aspect ratio of 1: 1 at the edge. Infinite if the point is not between the clipping planes.
-float placeInView(const Camera& camera, const Vector3f& point) {
+/// How far out from the middle of the camera's view `point` lies, given in the camera's frame, in
+/// a picture `aspectRatio` times as wide as it is high: 1 at the edge. Infinite if the point is not
+/// between the clipping planes.
+float placeInView(const Camera& camera, const Vector3f& point, float aspectRatio = 1) {
     const float depth = -point.z();
     const float reach = camera.getCameraType() == Camera::Type::Perspective
                             ? depth * std::tan(camera.getYFov() * M_PI / 360)
                             : camera.getYFov() / 2;
     if (depth <= camera.getZNear() || depth >= camera.getZFar())
         return INFINITY;
-    return point.head<2>().cwiseAbs().maxCoeff() / reach;
+    return std::max(std::abs(point.x()) / aspectRatio, std::abs(point.y())) / reach;
+}
+
+/// The farthest out that a corner of the box lies in the view of the camera instance.
+float outermostInView(const CameraInstance& instance, const Eigen::AlignedBox3f& box,
+                      float aspectRatio) {
+    const Eigen::Affine3f world(instance.getParentNode()->getCombinedTransformations());
+    float outermost = 0;
+    for (int i = 0; i < 8; ++i)
+        outermost = std::max(
+            outermost, placeInView(*instance.getCamera(),
+                                   world.inverse() *
+                                       box.corner(static_cast<Eigen::AlignedBox3f::CornerType>(i)),
+                                   aspectRatio));
+    return outermost;
 }
 
 TEST(NewCameras, LookAtTheFrontFromSomewhatAboveAndShowTheWholeScene) {
@@ -56,6 +71,52 @@ TEST(NewCameras, LookAtTheFrontFromSomewhatAboveAndShowTheWholeScene) {
                 EXPECT_GT(outermost, 0.85f) << size;
                 EXPECT_EQ(root->getBVMax(), box.max());
             }
+}
+
+TEST(NewCameras, AreFramedOnceForTheShapeOfTheirFirstPicture) {
+    for (const Camera::Type type : {Camera::Type::Perspective, Camera::Type::Orthographic})
+        for (const float aspectRatio : {360.0f / 640, 16.0f / 9}) {
+            SCOPED_TRACE(aspectRatio);
+            const auto manager = makeScene();
+            for (int i = 0; i < 5; ++i)
+                manager->getRoot()->addNode(
+                    makeShape("cube" + std::to_string(i), makeCube("cube"), {}, {3.0f * i, 0, 0}));
+            const auto instance =
+                manager->getCameraInstanceBySID(manager->createNewCamera(type, "", ""));
+            const Eigen::AlignedBox3f box(manager->getRoot()->getBVMin(),
+                                          manager->getRoot()->getBVMax());
+            const auto camera = instance->getCamera();
+
+            ASSERT_TRUE(manager->frameNewCamera(camera, aspectRatio));
+            EXPECT_LT(outermostInView(*instance, box, aspectRatio), 1);
+            EXPECT_GT(outermostInView(*instance, box, aspectRatio), 0.85f);
+
+            const Eigen::Matrix4f framed = instance->getParentNode()->getTransformations();
+            EXPECT_FALSE(manager->frameNewCamera(camera, 1));
+            EXPECT_EQ(instance->getParentNode()->getTransformations(), framed);
+        }
+}
+
+TEST(NewCameras, AreLeftAsTheDocumentOrTheHostSetThem) {
+    const auto manager = makeScene();
+    manager->getRoot()->addNode(makeShape("wide", makeCube("wide"), {}, {0, 0, 0}));
+    manager->getRoot()->getChildNode(0)->setScale({10, 1, 1});
+    const auto own = addCamera(manager, "own", {0, 0, 10});
+    const auto moved = manager->getCameraInstanceBySID(
+        manager->createNewCamera(Camera::Type::Perspective, "moved", ""));
+    moved->getParentNode()->setTranslation({1, 2, 3});
+    const auto zoomed = manager->getCameraInstanceBySID(
+        manager->createNewCamera(Camera::Type::Perspective, "zoomed", ""));
+    zoomed->getCamera()->setYFov(30);
+
+    for (const auto& instance : {manager->getCameraInstanceBySID("own"), moved, zoomed}) {
+        SCOPED_TRACE(instance->getSID());
+        const Eigen::Matrix4f before = instance->getParentNode()->getTransformations();
+        const float yFov = instance->getCamera()->getYFov();
+        EXPECT_FALSE(manager->frameNewCamera(instance->getCamera(), 0.5f));
+        EXPECT_EQ(instance->getParentNode()->getTransformations(), before);
+        EXPECT_EQ(instance->getCamera()->getYFov(), yFov);
+    }
 }
 
 TEST(NewCameras, WaitForARootAndGetIdsOfTheirOwn) {

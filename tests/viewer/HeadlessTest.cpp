@@ -106,6 +106,35 @@ TEST_F(Viewer, ShowsAFlatPartWithoutACameraWholeAndFromSomewhatAbove) {
         0);
 }
 
+TEST_F(Viewer, FramesADocumentWithoutACameraForTheShapeOfItsPicture) {
+    // Five crates in a row along x, as a SketchUp export writes them.
+    for (const std::string shape : {"360x640", "640x360", "480x480"}) {
+        SCOPED_TRACE(shape);
+        Program viewer({KESTRANE_VIEWER, "--size", shape, "--screenshot", at("row.png"),
+                        KESTRANE_SOURCE_DIR "/tests/viewer/row_of_crates.dae"});
+        ASSERT_EQ(viewer.wait(), 0) << viewer.errors();
+        const Picture picture = Picture::load(at("row.png"));
+        const Pixel background = picture.at(0, 0);
+
+        int crates = 0;
+        int first = -1;
+        int last = -1;
+        bool inCrate = false;
+        for (int x = 0, y = picture.height() / 2; x < picture.width(); ++x) {
+            const bool isCrate = picture.at(x, y) != background;
+            crates += isCrate && !inCrate;
+            inCrate = isCrate;
+            if (isCrate)
+                last = x, first = first < 0 ? x : first;
+        }
+        EXPECT_EQ(crates, 5);
+        EXPECT_GT(first, 0);
+        EXPECT_LT(last, picture.width() - 1);
+        // Framed for the picture, not for a square within it.
+        EXPECT_GT(last - first, picture.width() * 3 / 4);
+    }
+}
+
 TEST_F(Viewer, LooksForFilesBesideTheDocumentAndThenInTheDataFolders) {
     const std::string copy = folder.write("scene/copy.dae", contentsOf(sampleDocument)).string();
     boost::filesystem::create_directory(at("data"));

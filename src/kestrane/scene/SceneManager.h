@@ -153,6 +153,12 @@ public:
     /// empty or taken is replaced by a free one. Returns the instance's SID.
     std::string createNewCamera(Camera::Type type, std::string id, std::string name);
 
+    /// Frames a camera that createNewCamera made, which frames for a square picture, again for a
+    /// picture `aspectRatio` times as wide as it is high: the picture that it is first drawn in.
+    /// Only the first call for a camera counts, and only while neither its optics nor its node's
+    /// transformations have changed since it was made. True if it moved or changed the camera.
+    bool frameNewCamera(const boost::shared_ptr<Camera>& camera, float aspectRatio);
+
     // Evaluators
 
     bool addEvaluator(boost::shared_ptr<Evaluator> evaluator);

@@ -36,9 +36,17 @@ Eigen::Matrix3d frontAxes(UpAxis up) {
     return axes * Eigen::AngleAxisd(-viewingElevation * M_PI / 180, Eigen::Vector3d::UnitX());
 }
 
-/// Sets the optics of `camera` to show all of `box` in a square picture, and returns the world
-/// matrix that it needs.
-Eigen::Matrix4d frame(Camera& camera, Eigen::AlignedBox3d box, UpAxis up) {
+/// What a camera needs to show all of a box: its place in the world, its vertical field of view
+/// (the view's height, for an orthographic one) and the depth that its far plane must reach.
+struct Framing {
+    Eigen::Matrix4d world;
+    float yFov;
+    float depth;
+    float radius;
+};
+
+/// Frames `box` for a picture `aspectRatio` times as wide as it is high.
+Framing frame(Camera::Type type, Eigen::AlignedBox3d box, UpAxis up, double aspectRatio) {
     // A single point is shown as a box with a diagonal of 2 around it.
     if (!(box.diagonal().norm() > 0)) {
         const Eigen::Vector3d half = Eigen::Vector3d::Constant(1 / std::sqrt(3.0));
@@ -56,20 +64,23 @@ Eigen::Matrix4d frame(Camera& camera, Eigen::AlignedBox3d box, UpAxis up) {
         const Eigen::Vector3d corner =
             axes.inverse() *
             (box.corner(static_cast<Eigen::AlignedBox3d::CornerType>(i)) - box.center());
-        const double reach = viewingMargin * corner.head<2>().cwiseAbs().maxCoeff();
+        const double reach =
+            viewingMargin * std::max(std::abs(corner.x()) / aspectRatio, std::abs(corner.y()));
         distance = std::max(distance, corner.z() + reach / slope);
         halfHeight = std::max(halfHeight, reach);
     }
     distance = std::max(distance, viewingMargin * radius);
 
-    const bool perspective = camera.getCameraType() == Camera::Type::Perspective;
-    camera.setYFov(perspective ? viewingYFov : static_cast<float>(2 * halfHeight));
-    camera.setZNear(std::min(Camera::defaultZNear, static_cast<float>(radius / 10)));
-    camera.setZFar(std::max(Camera::defaultZFar, static_cast<float>(2 * (distance + radius))));
-
     Eigen::Affine3d world(axes);
     world.translation() = box.center() + distance * world.linear().col(2);
-    return world.matrix();
+    const bool perspective = type == Camera::Type::Perspective;
+    return {world.matrix(), perspective ? viewingYFov : static_cast<float>(2 * halfHeight),
+            static_cast<float>(2 * (distance + radius)), static_cast<float>(radius)};
+}
+
+/// Only a width and a height that both exist make a shape to frame for.
+bool isAspectRatio(float aspectRatio) {
+    return aspectRatio > 0 && std::isfinite(aspectRatio);
 }
 
 Eigen::AlignedBox3d boundsOf(const boost::shared_ptr<Node>& root) {
@@ -157,9 +168,22 @@ std::string SceneManager::createNewCamera(Camera::Type type, std::string id, std
     node->setID(freeID(id + "-node",
                        [this](const std::string& candidate) { return getNodeByID(candidate); }));
     node->setName(std::move(name));
-    node->setTransformations(localUnder(root, frame(*camera, boundsOf(root), getUpAxis())));
+    const Framing framing = frame(type, boundsOf(root), getUpAxis(), 1);
+    camera->setYFov(framing.yFov);
+    camera->setZNear(std::min(Camera::defaultZNear, framing.radius / 10));
+    camera->setZFar(std::max(Camera::defaultZFar, framing.depth));
+    const Eigen::Matrix4f local = localUnder(root, framing.world);
+    node->setTransformations(local);
     node->addInstanceCamera(camera);
     addCameraInstance(boost::make_shared<CameraInstance>(node, camera, sid));
+
+    std::optional<Eigen::AlignedBox3d> framed;
+    if (root)
+        framed = boundsOf(root);
+    {
+        const std::lock_guard lock(modelMutex());
+        data_->newCameraFramings.push_back({camera, node, framed, local, camera->getYFov()});
+    }
 
     if (root) {
         root->addNode(node);
@@ -168,6 +192,41 @@ std::string SceneManager::createNewCamera(Camera::Type type, std::string id, std
         data_->camerasAwaitingRoot.push_back(node);
     }
     return sid;
+}
+
+bool SceneManager::frameNewCamera(const boost::shared_ptr<Camera>& camera, float aspectRatio) {
+    if (!camera || !isAspectRatio(aspectRatio))
+        return false;
+    std::optional<SceneData::NewCameraFraming> framed;
+    {
+        const std::lock_guard lock(modelMutex());
+        auto& framings = data_->newCameraFramings;
+        // Cameras that are gone take their records with them.
+        framings.erase(std::remove_if(framings.begin(), framings.end(),
+                                      [&](const SceneData::NewCameraFraming& each) {
+                                          const auto made = each.camera.lock();
+                                          if (made == camera)
+                                              framed = each;
+                                          return !made || made == camera;
+                                      }),
+                       framings.end());
+    }
+    const boost::shared_ptr<Node> node = framed ? framed->node.lock() : nullptr;
+    // A camera that the host or the user has changed since is theirs.
+    if (!node || node->getTransformations() != framed->local || camera->getYFov() != framed->yFov)
+        return false;
+    if (aspectRatio == 1)
+        return false;
+
+    const boost::shared_ptr<Node> root = getRoot();
+    const Framing framing = frame(camera->getCameraType(), framed->box.value_or(boundsOf(root)),
+                                  getUpAxis(), aspectRatio);
+    // The near plane and a farther far plane may have been chosen for the scene already.
+    camera->setYFov(framing.yFov);
+    if (camera->getZFar() < framing.depth)
+        camera->setZFar(framing.depth);
+    node->setTransformations(localUnder(root, framing.world));
+    return true;
 }
 
 } // namespace kestrane::scene

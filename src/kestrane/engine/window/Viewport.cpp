@@ -10,6 +10,9 @@
 #include <kestrane/engine/scenegraph/RenderSceneGraph.h>
 #include <kestrane/engine/window/IStereoMode.h>
 #include <kestrane/engine/window/detail/Targets.h>
+#include <kestrane/scene/SceneManager.h>
+#include <kestrane/scene/nodes/Node.h>
+#include <kestrane/scene/view/CameraInstance.h>
 
 #include <boost/make_shared.hpp>
 
@@ -98,10 +101,31 @@ void Viewport::render() {
     pipeline_->update();
     if (outputs_.empty() || !hasArea(getSize()))
         return;
+    const boost::shared_ptr<camera::ICamera> camera = getCamera();
+    frameNewCamera(camera);
     if (stereoMode_)
         renderStereo();
     else
-        internalRender(getCamera(), outputs_);
+        internalRender(camera, outputs_);
+}
+
+void Viewport::frameNewCamera(const boost::shared_ptr<camera::ICamera>& camera) {
+    if (!camera || camera == framedCamera_.lock())
+        return;
+    framedCamera_ = camera;
+    const boost::shared_ptr<scene::Camera> sceneCamera = camera->getSceneCamera();
+    const auto scene = sceneCamera ? sceneCamera->getSceneManager() : nullptr;
+    if (!scene || !hasArea(renderSize_) ||
+        !scene->frameNewCamera(sceneCamera, renderer::detail::aspectRatioOf(renderSize_)))
+        return;
+
+    // The scene's change reaches the render scene graph a frame or two later, and this frame is
+    // to show it already.
+    const auto instance = scene->getCameraInstanceBySID(camera->getCameraInstanceID());
+    const auto node = camera->getRenderNode();
+    if (const auto carrier = instance ? instance->getParentNode() : nullptr; carrier && node)
+        node->updateTransformations(carrier->getTransformations());
+    camera->processUpdate();
 }
 
 void Viewport::renderStereo() {

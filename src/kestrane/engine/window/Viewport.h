@@ -5,6 +5,7 @@
 
 #include <Eigen/Core>
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <string>
 #include <vector>
@@ -125,6 +126,10 @@ protected:
                         std::vector<boost::shared_ptr<fx::FXRenderTarget>>& outputs);
 
 private:
+    /// Frames a camera that the scene made for a document without one, for the shape of the first
+    /// picture that shows it.
+    void frameNewCamera(const boost::shared_ptr<camera::ICamera>& camera);
+
     void renderStereo();
     void renderThroughPipeline(const boost::shared_ptr<renderer::IRenderer>& sceneRenderer,
                                const boost::shared_ptr<camera::ICamera>& camera,
@@ -139,6 +144,8 @@ private:
     boost::shared_ptr<renderer::IRenderer> depthRenderer_;
     boost::shared_ptr<fx::FXPipeline> pipeline_;
     boost::shared_ptr<IStereoMode> stereoMode_;
+    /// The camera that frameNewCamera last looked at. Render thread.
+    boost::weak_ptr<camera::ICamera> framedCamera_;
 
     core::utils::Guarded<Eigen::Vector2i> position_;
     core::utils::Guarded<Eigen::Vector2i> size_;

@@ -14,6 +14,10 @@
 #include <kestrane/scene/view/Camera.h>
 #include <kestrane/scene/view/CameraInstance.h>
 
+#include <Eigen/Geometry>
+#include <boost/weak_ptr.hpp>
+
+#include <optional>
 #include <unordered_set>
 
 namespace kestrane::scene::detail {
@@ -77,6 +81,16 @@ struct SceneData {
 
     boost::shared_ptr<Node> root;
     std::vector<boost::shared_ptr<Node>> camerasAwaitingRoot;
+
+    /// How a camera that the scene made was framed, until it is first framed for a picture.
+    struct NewCameraFraming {
+        boost::weak_ptr<Camera> camera;
+        boost::weak_ptr<Node> node;
+        std::optional<Eigen::AlignedBox3d> box; ///< Empty when there was no root to frame.
+        Eigen::Matrix4f local;
+        float yFov;
+    };
+    std::vector<NewCameraFraming> newCameraFramings;
     NodeIndex nodesByID;
     NodeIndex nodesByName;
 
