@@ -145,6 +145,42 @@ TEST_F(Samplers, OfOneTextureKeepTheirOwnStates) {
     glDeleteTextures(1, &texture);
 }
 
+TEST_F(Samplers, OfOneTextureTakeWhatTheyDoNotNameFromItsOwnerNotFromEachOther) {
+    // A quarter of the way from the centre of a black texel to that of a white one.
+    const CGeffect effect = compileColour(R"(
+        texture t;
+        sampler2D nearest = sampler_state { Texture = <t>; MinFilter = Point; MagFilter = Point; };
+        sampler2D plain = sampler_state { Texture = <t>; };
+        float2 at = {0.375, 0.5};)",
+                                          "float4(tex2D(nearest, at).r, tex2D(plain, at).r, 0, 1)");
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const float texels[]{0, 0, 0, 1, 1, 1};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 1, 0, GL_RGB, GL_FLOAT, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    const auto setUp = [&](std::initializer_list<const char*> samplers) {
+        for (const char* sampler : samplers) {
+            cgGLSetTextureParameter(parameter(effect, sampler), texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            cgSetSamplerState(parameter(effect, sampler));
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+    };
+
+    setUp({"plain", "nearest"});
+    EXPECT_THAT(draw(effect), IsColour(0, 0.25f, 0));
+    setUp({"nearest", "plain"});
+    EXPECT_THAT(draw(effect), IsColour(0, 0.25f, 0));
+
+    // What the owner sets later holds for the samplers set up after.
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    setUp({"plain", "nearest"});
+    EXPECT_THAT(draw(effect), IsColour(0, 0, 0));
+    glDeleteTextures(1, &texture);
+}
+
 TEST_F(Samplers, FollowTheComparisonOfTheirTextureUnlessTheyNameOne) {
     const CGeffect effect = compileColour(R"(
         texture t;

@@ -209,7 +209,7 @@ void cgSetSamplerState(CGparameter handle) {
     SamplerStates* states = sampler ? sampler->samplerStates() : nullptr;
     // A buffer's texels are read as they are.
     if (states && sampler->leaf(0).sampler != language::SamplerKind::Buffer) {
-        states->apply(textureTarget(sampler->leaf(0).sampler));
+        states->apply(textureTarget(sampler->leaf(0).sampler), sampler->context.textureOwnStates);
         sampler->context.passes.updateTextures();
     }
 }

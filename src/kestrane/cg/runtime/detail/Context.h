@@ -20,6 +20,7 @@ struct Context : Handled<Context, CGcontext> {
     Version clock = initialVersion;
     UserTypes userTypes;
     PassStack passes;
+    TextureOwnStates textureOwnStates;
     std::list<Parameter> sharedParameters;
     std::list<Effect> effects;
 };

@@ -138,6 +138,55 @@ constexpr GLenum integerParameters[]{
 constexpr GLenum realParameters[]{GL_TEXTURE_MIN_LOD, GL_TEXTURE_MAX_LOD, GL_TEXTURE_LOD_BIAS,
                                   GL_TEXTURE_BORDER_COLOR};
 
+/// Those of the states above that a sampler writes into a texture and may find there.
+std::vector<GLenum> ownedParameters() {
+    std::vector<GLenum> parameters(std::begin(integerParameters), std::end(integerParameters));
+    parameters.insert(parameters.end(), std::begin(realParameters), std::end(realParameters));
+    if (GLEW_EXT_texture_filter_anisotropic)
+        parameters.push_back(GL_TEXTURE_MAX_ANISOTROPY_EXT);
+    if (GLEW_EXT_texture_sRGB_decode)
+        parameters.push_back(GL_TEXTURE_SRGB_DECODE_EXT);
+    return parameters;
+}
+
+GLuint boundTexture(GLenum target) {
+    GLenum binding = GL_TEXTURE_BINDING_2D;
+    switch (target) {
+    case GL_TEXTURE_1D:
+        binding = GL_TEXTURE_BINDING_1D;
+        break;
+    case GL_TEXTURE_3D:
+        binding = GL_TEXTURE_BINDING_3D;
+        break;
+    case GL_TEXTURE_RECTANGLE:
+        binding = GL_TEXTURE_BINDING_RECTANGLE;
+        break;
+    case GL_TEXTURE_CUBE_MAP:
+        binding = GL_TEXTURE_BINDING_CUBE_MAP;
+        break;
+    case GL_TEXTURE_1D_ARRAY:
+        binding = GL_TEXTURE_BINDING_1D_ARRAY;
+        break;
+    case GL_TEXTURE_2D_ARRAY:
+        binding = GL_TEXTURE_BINDING_2D_ARRAY;
+        break;
+    case GL_TEXTURE_CUBE_MAP_ARRAY:
+        binding = GL_TEXTURE_BINDING_CUBE_MAP_ARRAY;
+        break;
+    default:
+        break;
+    }
+    GLint texture = 0;
+    glGetIntegerv(binding, &texture);
+    return static_cast<GLuint>(texture);
+}
+
+TextureOwnStates::Value textureValue(GLenum target, GLenum parameter) {
+    TextureOwnStates::Value value{};
+    glGetTexParameterfv(target, parameter, value.data());
+    return value;
+}
+
 void copyTextureStates(GLenum target, GLuint sampler) {
     for (const GLenum parameter : integerParameters) {
         GLint value = 0;
@@ -200,6 +249,34 @@ void setParameter(const Destination& destination, GLenum parameter, const Values
 }
 
 } // namespace
+
+void TextureOwnStates::restore(GLenum target) {
+    const GLuint texture = boundTexture(target);
+    if (texture == 0)
+        return;
+    States& states = textures_[texture];
+    for (const GLenum parameter : ownedParameters()) {
+        const Value present = textureValue(target, parameter);
+        const auto known = std::find_if(states.begin(), states.end(),
+                                        [&](const auto& each) { return each.first == parameter; });
+        if (known == states.end()) {
+            states.push_back({parameter, {present, present}});
+        } else if (present == known->second.value) {
+            glTexParameterfv(target, parameter, known->second.owners.data());
+        } else {
+            // The owner has set it since.
+            known->second = {present, present};
+        }
+    }
+}
+
+void TextureOwnStates::noteWritten(GLenum target) {
+    const auto found = textures_.find(boundTexture(target));
+    if (found == textures_.end())
+        return;
+    for (auto& [parameter, written] : found->second)
+        written.value = textureValue(target, parameter);
+}
 
 const SamplerState* findSamplerState(std::string_view name) {
     static const std::vector<SamplerState> table = listSamplerStates();
@@ -298,7 +375,8 @@ std::string SamplerStates::fault() const {
     return {};
 }
 
-void SamplerStates::apply(GLenum target) {
+void SamplerStates::apply(GLenum target, TextureOwnStates& ownStates) {
+    ownStates.restore(target);
     std::optional<GLint> mipFilter;
     for (const SamplerAssignment& assignment : assignments_) {
         if (!assignment.state || assignment.name == textureState)
@@ -315,6 +393,7 @@ void SamplerStates::apply(GLenum target) {
         setMipFilter(target, *mipFilter);
 
     // The texture now has what the sampler is to have; a sampler of it set up later may differ.
+    ownStates.noteWritten(target);
     const GLuint sampler = sampler_.make();
     copyTextureStates(target, sampler);
     glGetSamplerParameteriv(sampler, GL_TEXTURE_COMPARE_MODE, &compareMode_);

@@ -4,7 +4,10 @@
 #include <kestrane/cg/runtime/detail/Handle.h>
 #include <kestrane/cg/runtime/detail/StateSyntax.h>
 
+#include <array>
 #include <list>
+#include <unordered_map>
+#include <vector>
 
 namespace kestrane::cg::runtime {
 
@@ -60,6 +63,34 @@ private:
     GLuint name_ = 0;
 };
 
+/// The states that the samplers of a context have written into textures, and those that the
+/// textures' owners had given them before. A sampler takes the states that it does not name from
+/// the owner, never from another sampler of the same texture that was set up earlier.
+///
+/// A state that the owner sets to the very value that a sampler wrote last cannot be told from
+/// that sampler's, and is taken for it.
+class TextureOwnStates {
+public:
+    using Value = std::array<GLfloat, 4>;
+
+    /// Puts back into the texture bound to `target` the owner's states in place of those that
+    /// samplers wrote, wherever the owner has not changed them since, and notes the owner's.
+    void restore(GLenum target);
+
+    /// Notes the states of the texture bound to `target`, which a sampler has just set.
+    void noteWritten(GLenum target);
+
+private:
+    struct Written {
+        Value value;
+        Value owners;
+    };
+    using States = std::vector<std::pair<GLenum, Written>>;
+
+    /// By GL texture name.
+    std::unordered_map<GLuint, States> textures_;
+};
+
 /// What a program binds for a sampler.
 struct BoundSampler {
     GLuint sampler; ///< 0 where the texture's own states hold.
@@ -69,7 +100,8 @@ struct BoundSampler {
 /// A sampler_state block.
 ///
 /// Samplers of one texture may differ, so each has a GL sampler object of its own. It takes the
-/// states of the block, and the others from the texture it is set up with.
+/// states of the block, and the others from the texture's owner, whichever sampler of the texture
+/// was set up before it.
 class SamplerStates {
 public:
     SamplerStates(Effect& effect, const std::vector<language::StateAssignment>& block);
@@ -80,7 +112,8 @@ public:
     std::string fault() const;
 
     /// Sets the states of the texture that is bound to `target`, and of the sampler's own object.
-    void apply(GLenum target);
+    /// The states that the block does not name are the texture owner's.
+    void apply(GLenum target, TextureOwnStates& ownStates);
 
     /// For the texture that is bound to `target`. A texture's owner may switch its comparison on
     /// at any time; unless the block names one, the sampler follows.
