@@ -152,6 +152,25 @@ TEST_F(Material, GivesEachSamplerOfATextureItsOwnStates) {
     }
 }
 
+TEST_F(Material, GivesEachSamplerOfACubeMapItsOwnStates) {
+    // Every face has a red column and a blue one, so that, whichever way a face is turned, the
+    // direction below falls a quarter of the way from the centre of one texel to the other.
+    for (const char* face : {"negx", "posx", "negy", "posy", "negz", "posz"}) {
+        Picture picture(2, 2, {255, 0, 0});
+        picture.at(1, 0) = picture.at(1, 1) = {0, 0, 255};
+        picture.save((folder / (std::string(face) + "_sky.png")).string());
+    }
+    addEffect("e", R"(
+        texture sky < string ResourceName = "posx_sky.png"; string ResourceType = "Cube"; >;
+        samplerCUBE near = sampler_state { Texture = <sky>; MinFilter = Point; MagFilter = Point; };
+        samplerCUBE soft = sampler_state { Texture = <sky>; MinFilter = Linear; MagFilter = Linear; };
+        float3 towards = {-0.25, 0, 1};
+    )" + technique("Main", "float4(abs(texCUBE(near, towards).rb - texCUBE(soft, towards).rb), "
+                           "abs(texCUBE(soft, towards).r - texCUBE(soft, towards).b), 1)"));
+    finishLoading();
+    EXPECT_THAT(draw("e"), IsColour(0.25f, 0.25f, 0.5f));
+}
+
 TEST_F(Material, ChangesItsTextureAndCanReturnToItAfterAFailure) {
     saveImage("white.png", {255, 255, 255});
     const auto image = addEffect("e", tinted())->getParameterByName("image");
