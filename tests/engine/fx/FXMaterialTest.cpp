@@ -137,6 +137,8 @@ TEST_F(Material, GivesEachSamplerOfATextureItsOwnStates) {
         addEffect("e", texture + samplers + shade);
         // Another material of the effect reads the same file through samplers of its own.
         manager.addMaterial(sceneMaterial("other", "e", {{"t", "halves.png"}}));
+        // Bound once before the image has arrived, as the first frames of a document are.
+        draw("e");
         finishLoading();
         for (int frame = 0; frame < 2; ++frame) {
             EXPECT_THAT(draw("e"), IsColour(1, 0.75f, 0.25f));
