@@ -65,6 +65,65 @@ protected:
     boost::shared_ptr<scene::Node> square = addSquare("square", "1 0 0 1", {0, 0, 0});
 };
 
+/// A window held upright, as on a phone.
+class PortraitWindow : public WindowTest {
+protected:
+    PortraitWindow() : WindowTest(UpdateMode::Threaded, 360, 640) {}
+
+    /// Five red squares in a row along x, and the camera that a reader gives a document without
+    /// one.
+    void makeRowWithoutACamera() {
+        sceneManager = makeScene({}, UpdateMode::Threaded);
+        const auto red = addMaterial(*sceneManager, "red", "1 0 0 1");
+        for (int i = 0; i < 5; ++i) {
+            const std::string id = "square" + std::to_string(i);
+            sceneManager->getRoot()->addNode(
+                makeShape(id, makeQuad(id), red, {3.0f * (i - 2), 0, 0}));
+        }
+        sceneManager->setEventManager(events);
+        sceneManager->createNewCamera(scene::Camera::Type::Perspective, "", "");
+    }
+
+    /// The runs of red, in any shade, across the middle row of the frame, from the left.
+    std::vector<std::pair<int, int>> redAcrossTheMiddle() {
+        const Picture picture = frame();
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0, y = picture.height() / 2; x < picture.width(); ++x) {
+            if (picture.at(x, y).r < 50)
+                continue;
+            if (runs.empty() || runs.back().second != x - 1)
+                runs.emplace_back(x, x);
+            else
+                runs.back().second = x;
+        }
+        return runs;
+    }
+};
+
+TEST_F(PortraitWindow, ShowsAWholeRowInTheFirstFrameOfADocumentWithoutACamera) {
+    makeRowWithoutACamera();
+    window->attach(sceneManager);
+    settle();
+    draw();
+    const auto runs = redAcrossTheMiddle();
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_GT(runs.front().first, 0);
+    EXPECT_LT(runs.back().second, width - 1);
+    EXPECT_GT(runs.back().second - runs.front().first, width * 3 / 4);
+
+    // And so it stays, once the scene's own change has reached the render scene graph.
+    catchUp();
+    EXPECT_EQ(redAcrossTheMiddle(), runs);
+}
+
+TEST_F(PortraitWindow, ShowsADocumentThroughItsOwnCameraAsItIs) {
+    const auto node = sceneManager->getNodeByID("view-node");
+    const Eigen::Matrix4f placed = node->getTransformations();
+    show();
+    EXPECT_EQ(node->getTransformations(), placed);
+    EXPECT_EQ(camera->getYFov(), viewHeight);
+}
+
 TEST_F(Embedding, StartsWithoutAWarningAndShowsTheSceneThroughItsFirstCamera) {
     const LogTail log("Window.log");
     Window(events, "Other").init();
