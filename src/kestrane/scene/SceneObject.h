@@ -2,13 +2,15 @@
 
 #include <kestrane/scene/Forward.h>
 #include <kestrane/scene/Named.h>
+#include <kestrane/scene/ValueSids.h>
 
 #include <boost/weak_ptr.hpp>
 
 namespace kestrane::scene {
 
-/// What cameras and lights share: they announce their changes while a scene's library lists them.
-class KESTRANE_SCENE_API SceneObject : public Named {
+/// What cameras and lights share: they announce their changes while a scene's library lists them,
+/// and keep the sids of their values.
+class KESTRANE_SCENE_API SceneObject : public Named, public ValueSids {
 public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;

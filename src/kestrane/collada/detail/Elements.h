@@ -53,6 +53,16 @@ T valueOr(const daeSmartRef<Element>& element, T fallback) {
     return element ? static_cast<T>(element->getValue()) : fallback;
 }
 
+/// Keeps the sid of each of `values` that has one, by which an animation may target the value.
+template <typename... Elements>
+void keepValueSids(scene::ValueSids& record, const daeSmartRef<Elements>&... values) {
+    const auto keep = [&record](daeElement* value) {
+        if (value)
+            record.setValueSid(io::nameOf(*value), io::attributeOf(*value, "sid"));
+    };
+    (keep(values.cast()), ...);
+}
+
 /// The first `N` numbers of an element, with zeros for those that it lacks.
 template <int N, typename Element>
 Eigen::Matrix<float, N, 1> vectorOf(const daeSmartRef<Element>& element) {

@@ -52,6 +52,21 @@ inline void addUnlessDefault(io::Document& document, daeElement* parent, const c
         document.addNumbers(parent, element, {value});
 }
 
+/// The same, with the sid that the record keeps for the value, which it writes even if leaving
+/// it out means the same: an animation may target it.
+inline void addUnlessDefault(io::Document& document, daeElement* parent, const char* element,
+                             float value, float defaultValue, const scene::ValueSids& record) {
+    std::string sid = record.getValueSid(element);
+    if (value != defaultValue || !sid.empty())
+        document.addNumbers(parent, element, {value}, {{"sid", std::move(sid)}});
+}
+
+/// Adds an element that holds `numbers`, with the sid that the record keeps for it.
+inline daeElement* addValue(io::Document& document, daeElement* parent, const char* element,
+                            const std::vector<float>& numbers, const scene::ValueSids& record) {
+    return document.addNumbers(parent, element, numbers, {{"sid", record.getValueSid(element)}});
+}
+
 /// Adds an element of the type `Element`, which holds a list of integers.
 template <typename Element, typename Iterator>
 void addIntegers(io::Document& document, daeElement* parent, const char* element, Iterator first,

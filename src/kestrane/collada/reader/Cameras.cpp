@@ -30,6 +30,7 @@ Shared<scene::Camera> makeCamera(scene::Camera::Type type, Projection& projectio
     camera->setYFov(fieldOf(horizontal, vertical, valueOr(projection.getAspect_ratio(), 1.0)));
     camera->setZNear(valueOr(projection.getZnear(), defaultZNear));
     camera->setZFar(valueOr(projection.getZfar(), defaultZFar));
+    keepValueSids(*camera, projection.getZnear(), projection.getZfar());
     return camera;
 }
 
@@ -64,18 +65,22 @@ Shared<scene::Camera> COLLADAReader::processCameraPerspective(daeElement* perspe
                                                               domCamera* camera,
                                                               const Manager& manager) {
     auto& projection = static_cast<Optics::domPerspective&>(*perspective);
-    return makeCamera(scene::Camera::Type::Perspective, projection,
-                      valueOr(projection.getXfov(), 0.0), valueOr(projection.getYfov(), 0.0),
-                      *camera, manager);
+    auto result =
+        makeCamera(scene::Camera::Type::Perspective, projection, valueOr(projection.getXfov(), 0.0),
+                   valueOr(projection.getYfov(), 0.0), *camera, manager);
+    keepValueSids(*result, projection.getYfov());
+    return result;
 }
 
 Shared<scene::Camera> COLLADAReader::processCameraOrthographic(daeElement* orthographic,
                                                                domCamera* camera,
                                                                const Manager& manager) {
     auto& projection = static_cast<Optics::domOrthographic&>(*orthographic);
-    return makeCamera(scene::Camera::Type::Orthographic, projection,
-                      valueOr(projection.getXmag(), 1.0), valueOr(projection.getYmag(), 1.0),
-                      *camera, manager);
+    auto result = makeCamera(scene::Camera::Type::Orthographic, projection,
+                             valueOr(projection.getXmag(), 1.0), valueOr(projection.getYmag(), 1.0),
+                             *camera, manager);
+    keepValueSids(*result, projection.getYmag());
+    return result;
 }
 
 } // namespace kestrane::collada

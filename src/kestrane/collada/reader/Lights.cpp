@@ -20,6 +20,7 @@ Shared<scene::Light> makeLight(LightType type, Kind& kind, domLight& element,
         const Eigen::Vector3f colour = vectorOf<3>(kind.getColor());
         light->setColor(colour[0], colour[1], colour[2]);
     }
+    keepValueSids(*light, kind.getColor());
     return light;
 }
 
@@ -31,6 +32,8 @@ Shared<scene::Light> makeAttenuatedLight(LightType type, Kind& kind, domLight& e
         valueOr(kind.getConstant_attenuation(), lightDefaults::constantAttenuation),
         valueOr(kind.getLinear_attenuation(), lightDefaults::linearAttenuation),
         valueOr(kind.getQuadratic_attenuation(), lightDefaults::quadraticAttenuation));
+    keepValueSids(*light, kind.getConstant_attenuation(), kind.getLinear_attenuation(),
+                  kind.getQuadratic_attenuation());
     return light;
 }
 
@@ -88,6 +91,7 @@ Shared<scene::Light> COLLADAReader::processLightSpot(daeElement* spot, domLight*
     auto result = makeAttenuatedLight(LightType::Spot, kind, *light, manager);
     result->setFallOff(valueOr(kind.getFalloff_angle(), lightDefaults::fallOffAngle),
                        valueOr(kind.getFalloff_exponent(), lightDefaults::fallOffExponent));
+    keepValueSids(*result, kind.getFalloff_angle(), kind.getFalloff_exponent());
     return result;
 }
 

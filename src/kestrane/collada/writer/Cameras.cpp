@@ -15,9 +15,10 @@ void COLLADAWriter::writeLibraryCameras(const Manager& manager) {
         const bool isOrthographic = camera->getCameraType() == scene::Camera::Type::Orthographic;
         daeElement* projection = document_->add(document_->add(optics, "technique_common"),
                                                 isOrthographic ? "orthographic" : "perspective");
-        document_->addNumbers(projection, isOrthographic ? "ymag" : "yfov", {camera->getYFov()});
-        document_->addNumbers(projection, "znear", {camera->getZNear()});
-        document_->addNumbers(projection, "zfar", {camera->getZFar()});
+        addValue(*document_, projection, isOrthographic ? "ymag" : "yfov", {camera->getYFov()},
+                 *camera);
+        addValue(*document_, projection, "znear", {camera->getZNear()}, *camera);
+        addValue(*document_, projection, "zfar", {camera->getZFar()}, *camera);
     }
 }
 

@@ -25,20 +25,20 @@ const char* elementFor(LightType type) {
 
 void addValues(io::Document& document, const scene::Light& light, daeElement* kind) {
     const LightType type = light.getLightType();
-    document.addNumbers(kind, "color", numbersOf(light.getColor()));
+    addValue(document, kind, "color", numbersOf(light.getColor()), light);
     if (type == LightType::Point || type == LightType::Spot) {
         addUnlessDefault(document, kind, "constant_attenuation", light.getConstantAttenuation(),
-                         lightDefaults::constantAttenuation);
+                         lightDefaults::constantAttenuation, light);
         addUnlessDefault(document, kind, "linear_attenuation", light.getLinearAttenuation(),
-                         lightDefaults::linearAttenuation);
+                         lightDefaults::linearAttenuation, light);
         addUnlessDefault(document, kind, "quadratic_attenuation", light.getQuadraticAttenuation(),
-                         lightDefaults::quadraticAttenuation);
+                         lightDefaults::quadraticAttenuation, light);
     }
     if (type == LightType::Spot) {
         addUnlessDefault(document, kind, "falloff_angle", light.getFallOffAngle(),
-                         lightDefaults::fallOffAngle);
+                         lightDefaults::fallOffAngle, light);
         addUnlessDefault(document, kind, "falloff_exponent", light.getFallOffExponent(),
-                         lightDefaults::fallOffExponent);
+                         lightDefaults::fallOffExponent, light);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <kestrane/collada/io/detail/FileURI.h>
 #include <kestrane/collada/io/detail/XmlPlugin.h>
 
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -29,8 +30,7 @@ int nestingOf(daeElement& element) {
     return nesting;
 }
 
-/// What a value holds, where the schema asks more of it than of a text.
-enum class Kind { Text, Name, Names, Reference, Target, File };
+using Kind = Document::Kind;
 
 Kind kindOfAttribute(std::string_view element, std::string_view attribute) {
     // Each of these holds one kind of value on every element that the writer gives it, with the
@@ -48,6 +48,8 @@ Kind kindOfAttribute(std::string_view element, std::string_view attribute) {
         return Kind::Text; // the effect's file, which the schema does not check
     if (element == "channel" && attribute == "target")
         return Kind::Target;
+    if (element == "setparam" && attribute == "ref")
+        return Kind::Parameter;
     const auto found = kinds.find(attribute);
     return found == kinds.end() ? Kind::Text : found->second;
 }
@@ -64,6 +66,11 @@ Kind kindOfContent(std::string_view parent, std::string_view element) {
     return Kind::Text;
 }
 
+/// Whether the value names an id, a sid or a symbol itself, rather than refers to one.
+bool isHeld(Kind kind, const char* attribute) {
+    return kind == Kind::Name && attribute && std::strcmp(attribute, "name") != 0;
+}
+
 /// The value as the schema takes it.
 std::string written(NameMapping& names, Kind kind, const std::string& value) {
     switch (kind) {
@@ -75,6 +82,8 @@ std::string written(NameMapping& names, Kind kind, const std::string& value) {
         return names.reference(value);
     case Kind::Target:
         return names.target(value);
+    case Kind::Parameter:
+        return names.parameter(value);
     case Kind::File:
         return uriOfFile(value);
     case Kind::Text:
@@ -124,6 +133,7 @@ bool Document::load(const boost::filesystem::path& file) {
 bool Document::save(const boost::filesystem::path& file) {
     const auto lock = lockModel();
     plugin_->setFile(file);
+    writeNames();
     return dae_->writeAll();
 }
 
@@ -133,6 +143,7 @@ void Document::clear() {
     dae_->clear();
     generatedIDs_.clear();
     names_.clear();
+    named_.clear();
     for (AtomicType* type : types_)
         type->forget();
 }
@@ -145,18 +156,29 @@ daeElement* Document::add(daeElement* parent, std::string_view name, Attributes 
     if (nestingOf(*child) > maxNesting)
         throw std::length_error("<" + std::string(name) + "> elements are nested too deeply");
     // The schema takes an empty text for few attributes, and leaving one out means the same.
-    for (const auto& [attribute, value] : attributes)
-        if (!value.empty() || isRequired(*child, attribute))
-            child->setAttribute(attribute,
-                                written(names_, kindOfAttribute(name, attribute), value).c_str());
+    for (const auto& [attribute, value] : attributes) {
+        if (value.empty() && !isRequired(*child, attribute))
+            continue;
+        const Kind kind = kindOfAttribute(name, attribute);
+        if (kind == Kind::File)
+            child->setAttribute(attribute, uriOfFile(value).c_str());
+        else
+            child->setAttribute(attribute, value.c_str());
+        if (kind != Kind::Text && kind != Kind::File)
+            named_.push_back({child, attribute, kind, value});
+    }
     return child;
 }
 
 daeElement* Document::addText(daeElement* parent, std::string_view name, const std::string& text,
                               Attributes attributes) {
     daeElement* child = add(parent, name, attributes);
-    if (child && AtomicType::of(child->getCharDataObject()))
-        child->setCharData(written(names_, kindOfContent(nameOf(*parent), name), text));
+    if (child && AtomicType::of(child->getCharDataObject())) {
+        const Kind kind = kindOfContent(nameOf(*parent), name);
+        child->setCharData(kind == Kind::File ? uriOfFile(text) : text);
+        if (kind != Kind::Text && kind != Kind::File)
+            named_.push_back({child, nullptr, kind, text});
+    }
     return child;
 }
 
@@ -170,6 +192,23 @@ daeElement* Document::addNumbers(daeElement* parent, std::string_view name,
     else
         *reinterpret_cast<domFloat*>(content->get(child)) = numbers.front();
     return child;
+}
+
+void Document::writeNames() {
+    // A text becomes another only once every id, sid and symbol that it must not become is known.
+    for (const Named& value : named_)
+        if (isHeld(value.kind, value.attribute))
+            names_.hold(value.text);
+    for (Named& value : named_) {
+        const std::string text = written(names_, value.kind, value.text);
+        if (text == value.text)
+            continue;
+        if (value.attribute)
+            value.element->setAttribute(value.attribute, text.c_str());
+        else
+            value.element->setCharData(text);
+    }
+    named_.clear();
 }
 
 std::string_view Document::childNameFor(daeInt parentType, std::string_view valueType) {

@@ -26,6 +26,9 @@ class Document {
 public:
     using Attributes = std::initializer_list<std::pair<const char*, std::string>>;
 
+    /// What a value holds, where the schema asks more of it than of a text.
+    enum class Kind { Text, Name, Names, Reference, Target, Parameter, File };
+
     /// How deep nodes, or animations, may be nested. Whoever walks them does so recursively.
     static constexpr int maxNesting = 1024;
 
@@ -56,8 +59,8 @@ public:
     /// A new last child of `parent`, or null when the schema has no place for it. Optional
     /// attributes with an empty value are left out. Throws std::length_error beyond maxNesting.
     ///
-    /// Ids, sids, names and references to them are written as names() gives them, and a file that
-    /// an image names as a URI.
+    /// Ids, sids, names and references to them are written as names() gives them when the document
+    /// is saved, once all of them are known, and a file that an image names as a URI.
     daeElement* add(daeElement* parent, std::string_view name, Attributes attributes = {});
 
     /// The same, with `text` as its content.
@@ -80,11 +83,23 @@ public:
 private:
     friend class XmlPlugin;
 
+    /// A value that is written as names() gives it. Its attribute is null for the content.
+    struct Named {
+        daeElement* element;
+        const char* attribute;
+        Kind kind;
+        std::string text;
+    };
+
+    /// Gives every named value the text that names() gives it.
+    void writeNames();
+
     std::unique_ptr<XmlPlugin> plugin_;
     std::unique_ptr<DAE> dae_;
     std::vector<AtomicType*> types_;
     ContentModel contentModel_;
     NameMapping names_;
+    std::vector<Named> named_;
     std::unordered_set<std::string> generatedIDs_;
     domCOLLADA* root_ = nullptr;
 };

@@ -26,7 +26,13 @@ public:
     daeInt typeID() const override { return ID(); }
 
     using daeElement::setAttribute;
+    /// Replaces the value of an attribute that it has already.
     daeBool setAttribute(daeString name, daeString value) override {
+        for (auto& [key, existing] : attributes_)
+            if (key == name) {
+                existing = value;
+                return true;
+            }
         attributes_.emplace_back(name, value);
         return true;
     }

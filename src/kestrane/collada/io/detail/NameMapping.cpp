@@ -46,13 +46,17 @@ bool canFollow(int code) {
     return isLetter(code) || xmlIsDigitQ(code) || xmlIsCombiningQ(code) || xmlIsExtenderQ(code);
 }
 
-/// The step of a target that holds its member begins with the first "(" or the last ".".
-std::size_t memberIn(std::string_view step) {
-    const std::size_t bracket = step.find('(');
-    if (bracket != step.npos)
-        return bracket;
-    const std::size_t dot = step.rfind('.');
-    return dot == step.npos ? step.size() : dot;
+/// `step` less the one or two "(i)" that end it.
+std::string_view withoutIndices(std::string_view step) {
+    for (int index = 0; index < 2; ++index) {
+        const std::size_t open = step.rfind('(');
+        if (open == step.npos || step.back() != ')' || step.size() - open < 3 ||
+            !std::all_of(step.begin() + open + 1, step.end() - 1,
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            break;
+        step = step.substr(0, open);
+    }
+    return step;
 }
 
 } // namespace
@@ -83,8 +87,17 @@ std::string toNCName(std::string_view text) {
     return name;
 }
 
+void NameMapping::hold(std::string_view text) {
+    if (text.empty())
+        return;
+    auto held = held_.emplace(text);
+    if (held.second && isNCName(text))
+        reserve(*held.first);
+}
+
 void NameMapping::clear() {
     reserved_.clear();
+    held_.clear();
     written_.clear();
 }
 
@@ -108,23 +121,44 @@ std::string NameMapping::reference(std::string_view uri) {
     return '#' + name(uri.substr(1));
 }
 
+std::string_view NameMapping::subjectOf(std::string_view step) const {
+    // An id or sid may hold "(" and "." too; one that the document holds wins over a selector.
+    if (held_.count(std::string(step)))
+        return step;
+    const std::string_view indexed = withoutIndices(step);
+    if (indexed.size() < step.size())
+        return indexed;
+    const std::size_t dot = step.rfind('.');
+    if (dot == step.npos || held_.count(std::string(step.substr(0, dot))))
+        return step.substr(0, dot);
+    // Nothing that the document holds: the selector begins with the first "(" or the last ".".
+    return step.substr(0, std::min(step.find('('), dot));
+}
+
 std::string NameMapping::target(std::string_view target) {
     std::string written;
     for (bool isFirst = true;; isFirst = false) {
         const std::size_t slash = target.find('/');
         std::string_view step = target.substr(0, slash);
-        std::string_view member;
-        if (slash == target.npos && !isFirst) {
-            member = step.substr(memberIn(step));
-            step.remove_suffix(member.size());
+        std::string_view selector;
+        if (slash == target.npos) {
+            const std::string_view subject = subjectOf(step);
+            selector = step.substr(subject.size());
+            step = subject;
         }
         written += isFirst && step == "." ? std::string(step) : name(step);
-        written += member;
+        written += selector;
         if (slash == target.npos)
             return written;
         written += '/';
         target.remove_prefix(slash + 1);
     }
+}
+
+std::string NameMapping::parameter(std::string_view ref) {
+    // The schema takes any token here; only the parameter's own name follows what its sid became.
+    const std::size_t selector = std::min(ref.find('['), ref.find('.'));
+    return name(ref.substr(0, selector)) + std::string(ref.substr(std::min(selector, ref.size())));
 }
 
 std::string NameMapping::names(std::string_view list) {
