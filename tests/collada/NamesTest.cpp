@@ -145,26 +145,37 @@ TEST_F(Names, WritesTheParameterThatASetparamSetsAsItWasRead) {
 }
 
 TEST_F(Names, KeepsTheSidsOfTheValuesThatAnimationsTarget) {
-    // Exporters write these for animated lights and cameras; defaults are written for their sid.
-    const Scene given =
-        loadText("<library_cameras><camera id='cam'><optics><technique_common><perspective>"
-                 "<yfov sid='yfov'>40</yfov><znear sid='znear'>0.5</znear><zfar sid='far'>90</zfar>"
-                 "</perspective></technique_common></optics></camera>"
-                 "<camera id='top'><optics><technique_common><orthographic>"
-                 "<ymag sid='ymag'>3</ymag><znear>1</znear><zfar>10</zfar>"
-                 "</orthographic></technique_common></optics></camera></library_cameras>"
-                 "<library_lights><light id='sun'><technique_common><directional>"
-                 "<color sid='color'>1 0.9 0.8</color></directional></technique_common></light>"
-                 "<light id='lamp'><technique_common><spot><color sid='tint'>1 1 1</color>"
-                 "<constant_attenuation sid='constant_attenuation'>1</constant_attenuation>"
-                 "<linear_attenuation>0</linear_attenuation>"
-                 "<quadratic_attenuation sid='quadratic'>0.5</quadratic_attenuation>"
-                 "<falloff_angle sid='falloff_angle'>30</falloff_angle>"
-                 "<falloff_exponent sid='falloff_exponent'>0</falloff_exponent>"
-                 "</spot></technique_common></light></library_lights>" +
-                 animationOf({"sun/color", "lamp/tint.R", "lamp/constant_attenuation",
-                              "lamp/quadratic", "lamp/falloff_angle", "lamp/falloff_exponent",
-                              "cam/yfov", "cam/znear", "cam/far", "top/ymag"}));
+    // Exporters write these for animated lights, cameras and bodies; a default is written for its
+    // sid.
+    const Scene given = loadText(
+        "<library_cameras><camera id='cam'><optics><technique_common><perspective>"
+        "<yfov sid='yfov'>40</yfov><znear sid='znear'>0.5</znear><zfar sid='far'>90</zfar>"
+        "</perspective></technique_common></optics></camera>"
+        "<camera id='top'><optics><technique_common><orthographic>"
+        "<ymag sid='ymag'>3</ymag><znear>1</znear><zfar>10</zfar>"
+        "</orthographic></technique_common></optics></camera></library_cameras>"
+        "<library_lights><light id='sun'><technique_common><directional>"
+        "<color sid='color'>1 0.9 0.8</color></directional></technique_common></light>"
+        "<light id='lamp'><technique_common><spot><color sid='tint'>1 1 1</color>"
+        "<constant_attenuation sid='constant_attenuation'>1</constant_attenuation>"
+        "<linear_attenuation>0</linear_attenuation>"
+        "<quadratic_attenuation sid='quadratic'>0.5</quadratic_attenuation>"
+        "<falloff_angle sid='falloff_angle'>30</falloff_angle>"
+        "<falloff_exponent sid='falloff_exponent'>0</falloff_exponent>"
+        "</spot></technique_common></light></library_lights>"
+        "<library_physics_materials><physics_material id='rubber'><technique_common>"
+        "<dynamic_friction>0.5</dynamic_friction><restitution sid='bounce'>0.3</restitution>"
+        "<static_friction sid='grip'>0.9</static_friction>"
+        "</technique_common></physics_material></library_physics_materials>"
+        "<library_physics_models><physics_model id='m'><rigid_body sid='b'><technique_common>"
+        "<dynamic sid='dynamic'>true</dynamic><mass sid='mass'>2</mass>"
+        "<instance_physics_material url='#rubber'/>"
+        "<shape><box><half_extents>1 1 1</half_extents></box></shape>"
+        "</technique_common></rigid_body></physics_model></library_physics_models>" +
+        animationOf({"rubber/bounce", "rubber/grip", "m/b/mass", "m/b/dynamic", "sun/color",
+                     "lamp/tint.R", "lamp/constant_attenuation", "lamp/quadratic",
+                     "lamp/falloff_angle", "lamp/falloff_exponent", "cam/yfov", "cam/znear",
+                     "cam/far", "top/ymag"}));
     for (const Format format :
          {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
         SCOPED_TRACE(static_cast<int>(format));
@@ -181,7 +192,11 @@ TEST_F(Names, KeepsTheSidsOfTheValuesThatAnimationsTarget) {
                             "</constant_attenuation>"
                             "<quadratic_attenuation sid=\"quadratic\">0.5</quadratic_attenuation>"
                             "<falloff_angle sid=\"falloff_angle\">30</falloff_angle>"
-                            "<falloff_exponent sid=\"falloff_exponent\">0</falloff_exponent>")));
+                            "<falloff_exponent sid=\"falloff_exponent\">0</falloff_exponent>"),
+                  HasSubstr("<dynamic_friction>0.5</dynamic_friction>"
+                            "<restitution sid=\"bounce\">0.300000012</restitution>"
+                            "<static_friction sid=\"grip\">0.899999976</static_friction>"),
+                  HasSubstr("<dynamic sid=\"dynamic\">true</dynamic><mass sid=\"mass\">2</mass>")));
     }
 }
 

@@ -20,9 +20,12 @@ Shared<scene::PhysicsMaterial> COLLADAReader::processPhysicsMaterial(domPhysics_
     const auto values = element->getTechnique_common();
     if (!values)
         return boost::make_shared<scene::PhysicsMaterial>(id, name, 0.0f, 0.0f, 0.0f);
-    return boost::make_shared<scene::PhysicsMaterial>(
+    auto material = boost::make_shared<scene::PhysicsMaterial>(
         id, name, valueOr(values->getRestitution(), 0.0f),
         valueOr(values->getStatic_friction(), 0.0f), valueOr(values->getDynamic_friction(), 0.0f));
+    keepValueSids(*material, values->getRestitution(), values->getStatic_friction(),
+                  values->getDynamic_friction());
+    return material;
 }
 
 } // namespace kestrane::collada

@@ -134,6 +134,7 @@ Shared<scene::PhysicsRigidBody> COLLADAReader::processPhysicsRigidBody(domRigid_
     if (technique->getMass_frame())
         logger_.log("[WARNING] Rigid Body mass_frame detected but not supported.");
     body->setMass(valueOr(technique->getMass(), scene::notGiven));
+    keepValueSids(*body, technique->getDynamic(), technique->getMass());
     body->setPhysicsMaterial(physicsMaterialOf(*technique, manager));
     body->setShapesLibrary(readEach(technique->getShape_array(), [&](daeElement* shape) {
         return processPhysicsRigidBodyShape(shape, manager);

@@ -10,9 +10,9 @@ void addMaterial(io::Document& document, const scene::PhysicsMaterial& material,
                  daeElement* parent) {
     daeElement* technique =
         document.add(addNamed(document, parent, "physics_material", material), "technique_common");
-    document.addNumbers(technique, "dynamic_friction", {material.getDynamicFriction()});
-    document.addNumbers(technique, "static_friction", {material.getStaticFriction()});
-    document.addNumbers(technique, "restitution", {material.getRestitution()});
+    addValue(document, technique, "dynamic_friction", {material.getDynamicFriction()}, material);
+    addValue(document, technique, "static_friction", {material.getStaticFriction()}, material);
+    addValue(document, technique, "restitution", {material.getRestitution()}, material);
 }
 
 } // namespace

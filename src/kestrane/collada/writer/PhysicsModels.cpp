@@ -94,8 +94,9 @@ void COLLADAWriter::writeRigidBody(const scene::PhysicsRigidBody& body, daeEleme
     daeElement* element =
         document_->add(parent, "rigid_body", {{"sid", body.getID()}, {"name", body.getName()}});
     daeElement* technique = document_->add(element, "technique_common");
-    addUnlessDefault(*document_, technique, "mass", body.getMass(), scene::notGiven);
-    document_->addText(technique, "dynamic", truthOf(body.isDynamic()));
+    addUnlessDefault(*document_, technique, "mass", body.getMass(), scene::notGiven, body);
+    document_->addText(technique, "dynamic", truthOf(body.isDynamic()),
+                       {{"sid", body.getValueSid("dynamic")}});
     writePhysicsShapes(technique, body.getShapesLibrary());
     writeMaterialOfBody(body.getPhysicsMaterial(), technique);
 }

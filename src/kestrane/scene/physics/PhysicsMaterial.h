@@ -1,11 +1,12 @@
 #pragma once
 
 #include <kestrane/scene/Named.h>
+#include <kestrane/scene/ValueSids.h>
 
 namespace kestrane::scene {
 
 /// How a surface bounces and slides.
-class KESTRANE_SCENE_API PhysicsMaterial : public Named {
+class KESTRANE_SCENE_API PhysicsMaterial : public Named, public ValueSids {
 public:
     PhysicsMaterial(std::string id, std::string name, float restitution, float staticFriction,
                     float dynamicFriction)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <kestrane/scene/Named.h>
+#include <kestrane/scene/ValueSids.h>
 #include <kestrane/scene/physics/PhysicsShape.h>
 
 #include <vector>
@@ -8,7 +9,7 @@
 namespace kestrane::scene {
 
 /// Shapes that move as one. Its id need only be unique within its model.
-class KESTRANE_SCENE_API PhysicsRigidBody : public Named {
+class KESTRANE_SCENE_API PhysicsRigidBody : public Named, public ValueSids {
 public:
     PhysicsRigidBody(std::string id, std::string name, bool dynamic)
         : Named(std::move(id), std::move(name)), dynamic_(dynamic) {}
