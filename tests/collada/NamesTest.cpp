@@ -170,9 +170,15 @@ TEST_F(Names, KeepsTheSidsOfTheValuesThatAnimationsTarget) {
         "<library_physics_models><physics_model id='m'><rigid_body sid='b'><technique_common>"
         "<dynamic sid='dynamic'>true</dynamic><mass sid='mass'>2</mass>"
         "<instance_physics_material url='#rubber'/>"
-        "<shape><box><half_extents>1 1 1</half_extents></box></shape>"
-        "</technique_common></rigid_body></physics_model></library_physics_models>" +
-        animationOf({"rubber/bounce", "rubber/grip", "m/b/mass", "m/b/dynamic", "sun/color",
+        "<shape><hollow sid='hollow'>false</hollow><mass sid='shape_mass'>1</mass>"
+        "<density sid='density'>3</density><box><half_extents>1 1 1</half_extents></box></shape>"
+        "</technique_common></rigid_body></physics_model></library_physics_models>"
+        "<library_physics_scenes><physics_scene id='world'><instance_physics_model url='#m'/>"
+        "<technique_common><gravity sid='g'>0 -9.8 0</gravity>"
+        "<time_step sid='step'>0.02</time_step></technique_common></physics_scene>"
+        "</library_physics_scenes>" +
+        animationOf({"rubber/bounce", "rubber/grip", "m/b/mass", "m/b/dynamic", "m/b/shape_mass",
+                     "m/b/density", "m/b/hollow", "world/g", "world/step", "sun/color",
                      "lamp/tint.R", "lamp/constant_attenuation", "lamp/quadratic",
                      "lamp/falloff_angle", "lamp/falloff_exponent", "cam/yfov", "cam/znear",
                      "cam/far", "top/ymag"}));
@@ -183,20 +189,25 @@ TEST_F(Names, KeepsTheSidsOfTheValuesThatAnimationsTarget) {
         // Save after save, so that what a save writes is also read back.
         EXPECT_THAT(
             savedText(load(folder / "a.dae"), format),
-            AllOf(HasSubstr("<perspective><yfov sid=\"yfov\">40</yfov>"
-                            "<znear sid=\"znear\">0.5</znear><zfar sid=\"far\">90</zfar>"),
-                  HasSubstr("<orthographic><ymag sid=\"ymag\">3</ymag><znear>1</znear>"),
-                  HasSubstr("<directional><color sid=\"color\">1 0.9 0.8</color>"),
-                  HasSubstr("<spot><color sid=\"tint\">1 1 1</color>"
-                            "<constant_attenuation sid=\"constant_attenuation\">1"
-                            "</constant_attenuation>"
-                            "<quadratic_attenuation sid=\"quadratic\">0.5</quadratic_attenuation>"
-                            "<falloff_angle sid=\"falloff_angle\">30</falloff_angle>"
-                            "<falloff_exponent sid=\"falloff_exponent\">0</falloff_exponent>"),
-                  HasSubstr("<dynamic_friction>0.5</dynamic_friction>"
-                            "<restitution sid=\"bounce\">0.300000012</restitution>"
-                            "<static_friction sid=\"grip\">0.899999976</static_friction>"),
-                  HasSubstr("<dynamic sid=\"dynamic\">true</dynamic><mass sid=\"mass\">2</mass>")));
+            AllOf(
+                HasSubstr("<perspective><yfov sid=\"yfov\">40</yfov>"
+                          "<znear sid=\"znear\">0.5</znear><zfar sid=\"far\">90</zfar>"),
+                HasSubstr("<orthographic><ymag sid=\"ymag\">3</ymag><znear>1</znear>"),
+                HasSubstr("<directional><color sid=\"color\">1 0.9 0.8</color>"),
+                HasSubstr("<spot><color sid=\"tint\">1 1 1</color>"
+                          "<constant_attenuation sid=\"constant_attenuation\">1"
+                          "</constant_attenuation>"
+                          "<quadratic_attenuation sid=\"quadratic\">0.5</quadratic_attenuation>"
+                          "<falloff_angle sid=\"falloff_angle\">30</falloff_angle>"
+                          "<falloff_exponent sid=\"falloff_exponent\">0</falloff_exponent>"),
+                HasSubstr("<dynamic_friction>0.5</dynamic_friction>"
+                          "<restitution sid=\"bounce\">0.300000012</restitution>"
+                          "<static_friction sid=\"grip\">0.899999976</static_friction>"),
+                HasSubstr("<dynamic sid=\"dynamic\">true</dynamic><mass sid=\"mass\">2</mass>"),
+                HasSubstr("<shape><hollow sid=\"hollow\">false</hollow>"
+                          "<mass sid=\"shape_mass\">1</mass><density sid=\"density\">3</density>"),
+                HasSubstr("<gravity sid=\"g\">0 -9.8 0</gravity>"
+                          "<time_step sid=\"step\">0.0199999996</time_step>")));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <kestrane/scene/SceneManager.h>
 #include <kestrane/scene/SceneObject.h>
 #include <kestrane/scene/UpAxis.h>
+#include <kestrane/scene/ValueSids.h>
 #include <kestrane/scene/animation/Animation.h>
 #include <kestrane/scene/animation/AnimationManager.h>
 #include <kestrane/scene/animation/Controller.h>

@@ -45,15 +45,8 @@ inline daeElement* addNamed(io::Document& document, daeElement* parent, const ch
     return document.add(parent, element, {{"id", record.getID()}, {"name", record.getName()}});
 }
 
-/// Adds an element that holds `value`, unless leaving it out means the same.
-inline void addUnlessDefault(io::Document& document, daeElement* parent, const char* element,
-                             float value, float defaultValue) {
-    if (value != defaultValue)
-        document.addNumbers(parent, element, {value});
-}
-
-/// The same, with the sid that the record keeps for the value, which it writes even if leaving
-/// it out means the same: an animation may target it.
+/// Adds an element that holds `value`, with the sid that the record keeps for it, unless leaving
+/// it out means the same. One that has a sid is written all the same: an animation may target it.
 inline void addUnlessDefault(io::Document& document, daeElement* parent, const char* element,
                              float value, float defaultValue, const scene::ValueSids& record) {
     std::string sid = record.getValueSid(element);

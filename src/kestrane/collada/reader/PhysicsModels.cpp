@@ -149,6 +149,7 @@ Shared<scene::PhysicsShape> COLLADAReader::processPhysicsRigidBodyShape(daeEleme
     result->setHollow(valueOr(element.getHollow(), false));
     result->setMass(valueOr(element.getMass(), scene::notGiven));
     result->setDensity(valueOr(element.getDensity(), scene::notGiven));
+    keepValueSids(*result, element.getHollow(), element.getMass(), element.getDensity());
     result->setTranslation(sumOf(element.getTranslate_array()));
     result->setRotation(productOf(element.getRotate_array()));
     result->setPhysicsMaterial(physicsMaterialOf(element, manager));

@@ -23,6 +23,7 @@ COLLADAReader::processLibraryPhysicsScenes(domLibrary_physics_scenes* library,
                 physicsScene->setGravity(vectorOf<3>(technique->getGravity()));
             physicsScene->setTimeStep(
                 valueOr(technique->getTime_step(), physicsScene->getTimeStep()));
+            keepValueSids(*physicsScene, technique->getGravity(), technique->getTime_step());
         }
         return physicsScene;
     });

@@ -111,9 +111,11 @@ void COLLADAWriter::writePhysicsShapes(daeElement* parent,
         }
 
         daeElement* element = document_->add(parent, "shape");
-        document_->addText(element, "hollow", truthOf(shape->getHollow()));
-        addUnlessDefault(*document_, element, "mass", shape->getMass(), scene::notGiven);
-        addUnlessDefault(*document_, element, "density", shape->getDensity(), scene::notGiven);
+        document_->addText(element, "hollow", truthOf(shape->getHollow()),
+                           {{"sid", shape->getValueSid("hollow")}});
+        addUnlessDefault(*document_, element, "mass", shape->getMass(), scene::notGiven, *shape);
+        addUnlessDefault(*document_, element, "density", shape->getDensity(), scene::notGiven,
+                         *shape);
         writeMaterialOfBody(shape->getPhysicsMaterial(), element);
         if (const Eigen::Vector3f& offset = shape->getTranslation().vector();
             offset != Eigen::Vector3f::Zero())

@@ -36,8 +36,9 @@ void COLLADAWriter::writeLibraryPhysicsScenes(const Manager& manager) {
         for (const auto& instance : physicsScene->getInstancedModels())
             addInstance(*document_, *instance, element);
         daeElement* technique = document_->add(element, "technique_common");
-        document_->addNumbers(technique, "gravity", numbersOf(physicsScene->getGravity()));
-        document_->addNumbers(technique, "time_step", {physicsScene->getTimeStep()});
+        addValue(*document_, technique, "gravity", numbersOf(physicsScene->getGravity()),
+                 *physicsScene);
+        addValue(*document_, technique, "time_step", {physicsScene->getTimeStep()}, *physicsScene);
     }
 }
 

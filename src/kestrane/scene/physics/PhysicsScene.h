@@ -2,6 +2,7 @@
 
 #include <kestrane/scene/Forward.h>
 #include <kestrane/scene/Named.h>
+#include <kestrane/scene/ValueSids.h>
 
 #include <Eigen/Core>
 
@@ -10,7 +11,7 @@
 namespace kestrane::scene {
 
 /// The physics models that would be simulated together.
-class KESTRANE_SCENE_API PhysicsScene : public Named {
+class KESTRANE_SCENE_API PhysicsScene : public Named, public ValueSids {
 public:
     /// With the Earth's gravity along the negative y axis, and sixty steps to the second.
     PhysicsScene(std::string id, std::string name) : Named(std::move(id), std::move(name)) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <kestrane/scene/Forward.h>
+#include <kestrane/scene/ValueSids.h>
 
 #include <Eigen/Geometry>
 
@@ -14,7 +15,7 @@ inline constexpr float notGiven = -1.0f;
 /// A piece of a rigid body: a form or an instanced geometry, placed in the body's frame.
 ///
 /// Like all physics records it has no lock: complete it before it is added to a scene.
-class KESTRANE_SCENE_API PhysicsShape {
+class KESTRANE_SCENE_API PhysicsShape : public ValueSids {
 public:
     void setHollow(bool hollow) { hollow_ = hollow; }
     bool getHollow() const { return hollow_; }
