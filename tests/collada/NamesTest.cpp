@@ -44,6 +44,9 @@ TEST_F(Names, NeverMakesTwoIdsOne) {
                             "node a_b_5 - - NODE s [] []", "node camera-node - - NODE s [] []"));
 }
 
+constexpr Format allFormats[] = {Format::Inline, Format::Uncompressed, Format::BestSpeed,
+                                 Format::BestCompression};
+
 /// An animation "a" whose one sampler drives a channel on each target.
 std::string animationOf(const std::vector<std::string>& targets) {
     std::string channels;
@@ -72,15 +75,14 @@ TEST_F(Names, MapsTheIdAndSidsOfATargetAndKeepsItsSelector) {
                  "<node id='a_b' name='joined'><translate sid='t'>2 0 0</translate></node>"
                  "<node id='n6'><translate sid='t x'>1 0 0</translate>"
                  "<translate sid='t_x'>0 1 0</translate></node>");
-    for (const Format format :
-         {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
+    for (const Format format : allFormats) {
         SCOPED_TRACE(static_cast<int>(format));
         const std::string text = savedText(scene, format);
-        EXPECT_THAT(text, testing::HasSubstr("<node id=\"a_b_2\" name=\"spaced\""));
-        EXPECT_THAT(text, testing::HasSubstr("<node id=\"a_b\" name=\"joined\""));
-        EXPECT_THAT(text, testing::HasSubstr("<node id=\"n6\" type=\"NODE\">"
-                                             "<translate sid=\"t_x_2\">1 0 0</translate>"
-                                             "<translate sid=\"t_x\">0 1 0</translate>"));
+        EXPECT_THAT(text, HasSubstr("<node id=\"a_b_2\" name=\"spaced\""));
+        EXPECT_THAT(text, HasSubstr("<node id=\"a_b\" name=\"joined\""));
+        EXPECT_THAT(text, HasSubstr("<node id=\"n6\" type=\"NODE\">"
+                                    "<translate sid=\"t_x_2\">1 0 0</translate>"
+                                    "<translate sid=\"t_x\">0 1 0</translate>"));
         std::vector<std::string> saved;
         for (const std::string& line : linesAbout(load(folder / "saved.dae"), {"channel"}))
             saved.push_back(line.substr(line.rfind(' ') + 1));
@@ -112,8 +114,7 @@ TEST_F(Names, NeverMakesTwoSidsOne) {
             "</instance_rigid_body>"
             "</instance_physics_model></physics_scene></library_physics_scenes>",
         "<node id='a'/><node id='b'/>");
-    for (const Format format :
-         {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
+    for (const Format format : allFormats) {
         SCOPED_TRACE(static_cast<int>(format));
         ASSERT_TRUE(save(scene, folder / "a.dae", format));
         EXPECT_THAT(linesAbout(load(folder / "a.dae"), {"body", "attachment", "moves"}),
@@ -182,8 +183,7 @@ TEST_F(Names, KeepsTheSidsOfTheValuesThatAnimationsTarget) {
                      "lamp/tint.R", "lamp/constant_attenuation", "lamp/quadratic",
                      "lamp/falloff_angle", "lamp/falloff_exponent", "cam/yfov", "cam/znear",
                      "cam/far", "top/ymag"}));
-    for (const Format format :
-         {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
+    for (const Format format : allFormats) {
         SCOPED_TRACE(static_cast<int>(format));
         ASSERT_TRUE(save(given, folder / "a.dae", format));
         // Save after save, so that what a save writes is also read back.
