@@ -265,16 +265,21 @@ TEST_F(Reader, AppliesTransformationsInDocumentOrder) {
 }
 
 TEST_F(Reader, ReadsControllersAndAnimations) {
-    EXPECT_THAT(workshop({"controller", "skin", "animation", "sampler", "channel"}),
-                ElementsAre("controller bent Bent tôle [1] 0",
-                            "skin [1 0 0 0 0 1 0 0 0 0 1 0 5 6 7 1] joints poses joints weights [1 "
-                            "2 1 1] [0 0 0 1 1 1 1 0 -1 0]",
-                            "controller dented - tôle [1] 1", "animation outer - [KRI2] - -",
-                            "animation KRI2 Middle [inner] - -", "animation inner - [] arm place.X",
-                            "sampler slide INPUT times", "sampler slide OUTPUT times",
-                            "sampler slide INTERPOLATION curves", "channel slide arm/place.X"));
+    EXPECT_THAT(
+        workshop({"controller", "skin", "weights", "morph", "animation", "sampler", "channel"}),
+        ElementsAre("controller bent Bent tôle [1] 0",
+                    "skin [1 0 0 0 0 1 0 0 0 0 1 0 5 6 7 1] joints poses joints weights [1 "
+                    "2 1 1] [0 0 0 1 1 1 1 0 -1 0]",
+                    "weights [[JOINT 0] [WEIGHT 1]]", "controller dented - tôle [1] 1",
+                    "morph tôle [1] RELATIVE [[MORPH_TARGET dents] [MORPH_WEIGHT depths]]",
+                    "animation outer - [KRI2] - -", "animation KRI2 Middle [inner] - -",
+                    "animation inner - [] arm place.X", "sampler slide INPUT times",
+                    "sampler slide OUTPUT times", "sampler slide INTERPOLATION curves",
+                    "channel slide arm/place.X"));
     EXPECT_THAT(workshop({"stream"}),
-                IsSupersetOf({"stream joints 2 1 [[JOINT name]] [] [arm hand]",
+                IsSupersetOf({"stream joints 2 1 [[JOINT name]] [] [arm hand] ids",
+                              "stream dents 1 1 [[MORPH_TARGET IDREF]] [] [hull] ids",
+                              "stream depths 1 1 [[MORPH_WEIGHT float]] [0.5] []",
                               "stream curves 2 1 [[INTERPOLATION name]] [] [LINEAR STEP]"}));
 
     const Scene scene = loadText("<library_animations><animation id='a'><channel source='#none' "

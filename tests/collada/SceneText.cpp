@@ -161,8 +161,11 @@ private:
     }
 
     void describe(const Stream& stream) {
-        say("stream", stream.id, stream.count, stream.stride, stream.params, stream.data,
-            stream.names);
+        Line line("stream", stream.id, stream.count, stream.stride, stream.params, stream.data,
+                  stream.names);
+        if (stream.namesAreIDs)
+            line.add("ids");
+        lines.push_back(line.text());
     }
 
     void describe(const Mesh& mesh) {
@@ -185,7 +188,17 @@ private:
             say("skin", skin->getBindShapeMatrix(), skin->getJointsInput("JOINT"),
                 skin->getJointsInput("INV_BIND_MATRIX"), skin->getVertexWeightsInput("JOINT"),
                 skin->getVertexWeightsInput("WEIGHT"), skin->getVCount(), skin->getV());
+            std::vector<std::pair<std::string, int>> weights;
+            for (const std::string& semantic : skin->getVertexWeightsSemantics())
+                weights.emplace_back(semantic, skin->getVertexWeightsOffset(semantic));
+            say("weights", weights);
             describeEach(skin->getStreams());
+        }
+        if (const auto& morph = controller.getMorph()) {
+            say("morph", morph->getSourceGeometry(),
+                morph->getMethod() == Morph::Method::Relative ? "RELATIVE" : "NORMALIZED",
+                morph->getTargetsInputs());
+            describeEach(morph->getStreams());
         }
     }
 

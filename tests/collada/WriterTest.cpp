@@ -212,19 +212,19 @@ TEST_F(Writer, CompletesSkinsAndConstraintsAsTheSchemaDemandsWithoutLosingWhatTh
         savedText(scene),
         AllOf(
             HasSubstr(R"(<joints><input semantic="JOINT" source="#no-poses-joints"/>)"
-                      R"(<input semantic="INV_BIND_MATRIX" source="#KRIW3"/></joints>)"),
-            HasSubstr(R"(<source id="KRIW3"><float_array id="KRIW4" count="0"/>)"
-                      R"(<technique_common><accessor count="0" source="#KRIW4" stride="16">)"
+                      R"(<input semantic="INV_BIND_MATRIX" source="#KRIW0"/></joints>)"),
+            HasSubstr(R"(<source id="KRIW0"><float_array id="KRIW1" count="0"/>)"
+                      R"(<technique_common><accessor count="0" source="#KRIW1" stride="16">)"
                       R"(<param name="TRANSFORM" type="float4x4"/></accessor>)"),
-            HasSubstr(R"(<joints><input semantic="JOINT" source="#KRIW5"/>)"
-                      R"(<input semantic="INV_BIND_MATRIX" source="#KRIW7"/></joints>)"
+            HasSubstr(R"(<joints><input semantic="JOINT" source="#KRIW2"/>)"
+                      R"(<input semantic="INV_BIND_MATRIX" source="#KRIW4"/></joints>)"
                       R"(<vertex_weights count="0"><input offset="0" semantic="JOINT" )"
-                      R"(source="#KRIW5"/><input offset="1" semantic="WEIGHT" source="#KRIW9"/>)"),
+                      R"(source="#KRIW2"/><input offset="1" semantic="WEIGHT" source="#KRIW6"/>)"),
             HasSubstr(R"(<attachment/>)")));
     EXPECT_THAT(linesAbout(load(folder / "saved.dae"), subjects),
-                ElementsAre("skin [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1] no-poses-joints KRIW3 "
+                ElementsAre("skin [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1] no-poses-joints KRIW0 "
                             "no-poses-joints no-poses-weights [1 2 1] [0 0 0 1 1 1 1 0]",
-                            "skin [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1] KRIW5 KRIW7 KRIW5 KRIW9 [] []",
+                            "skin [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1] KRIW2 KRIW4 KRIW2 KRIW6 [] []",
                             "attachment b [1 2 3] [0 0 0]", "attachment - [0 0 0] [0 0 0]"));
 }
 

@@ -100,6 +100,7 @@ void COLLADAWriter::writeDocument(const Manager& manager) {
 void COLLADAWriter::startAfresh() {
     files_ = std::make_unique<io::FileReplacement>();
     libraryPhysicsMaterials_.clear();
+    arrayIDs_.clear();
     document_->create();
 }
 

@@ -110,11 +110,17 @@ private:
 
     /// One `<source>` for each stream.
     void writeStreams(const SharedList<scene::Stream>& streams, daeElement* parent);
+    /// The id that the stream's array was read with, unless another array has it, or a new one.
+    std::string arrayIDFor(const scene::Stream& stream);
     void writeFloatArray(const std::vector<float>& floats, const std::string& id,
                          daeElement* source);
     /// A `<source>` without values, of one parameter, for an input that the schema demands. Its id.
     std::string writeEmptySource(daeElement* parent, const char* parameter, const char* type,
                                  int stride);
+    /// A `<source>` of a weight of 1 for each joint of the skin's weights, for a skin that has
+    /// none. Its id. Counts it among the `sources` of the skin.
+    std::string writeWeightsOfOne(const scene::Skin& skin, daeElement* parent,
+                                  std::size_t& sources);
 
     void writePrimitive(const scene::IMeshPrimitive& primitive, const std::string& verticesID,
                         daeElement* parent);
@@ -133,6 +139,7 @@ private:
     // What belongs to the save that is under way.
     std::unique_ptr<io::FileReplacement> files_;
     std::unordered_set<const scene::PhysicsMaterial*> libraryPhysicsMaterials_;
+    std::unordered_set<std::string> arrayIDs_;
 };
 
 } // namespace kestrane::collada

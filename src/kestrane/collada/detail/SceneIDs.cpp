@@ -40,8 +40,10 @@ private:
     }
 
     void addStreams(const SharedList<scene::Stream>& streams) {
-        for (const auto& stream : streams)
+        for (const auto& stream : streams) {
             add(stream->id);
+            add(stream->arrayID);
+        }
     }
 
     void addGeometries(const scene::GeometryManager& geometries) {
@@ -66,9 +68,12 @@ private:
 
     void addControllers(const SharedList<scene::Controller>& controllers) {
         addAll(controllers);
-        for (const auto& controller : controllers)
+        for (const auto& controller : controllers) {
             if (controller->getSkin())
                 addStreams(controller->getSkin()->getStreams());
+            if (controller->getMorph())
+                addStreams(controller->getMorph()->getStreams());
+        }
     }
 
     void addAnimations(SharedList<scene::Animation> pending) {

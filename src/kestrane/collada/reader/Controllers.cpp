@@ -8,15 +8,20 @@ namespace {
 
 constexpr int matrixSize = 16;
 
-template <typename Input>
-void readInputs(const ElementList<Input>& inputs, scene::Skin& skin,
-                void (scene::Skin::*set)(const std::string&, std::string)) {
+/// Calls `use` with the semantic, the source id and the input of each input that has both.
+template <typename Input, typename Use>
+void readInputs(const ElementList<Input>& inputs, Use use) {
     for (Input* input : inputs) {
-        const std::string semantic = textOf(input->getSemantic());
-        const std::string source = referenceOf(*input, "source");
+        std::string semantic = textOf(input->getSemantic());
+        std::string source = referenceOf(*input, "source");
         if (!semantic.empty() && !source.empty())
-            (skin.*set)(semantic, source);
+            use(std::move(semantic), std::move(source), *input);
     }
+}
+
+scene::Morph::Method methodOf(domMorph& element) {
+    return io::attributeOf(element, "method") == "RELATIVE" ? scene::Morph::Method::Relative
+                                                            : scene::Morph::Method::Normalized;
 }
 
 } // namespace
@@ -52,9 +57,15 @@ Shared<scene::Skin> COLLADAReader::processSkin(domSkin* element, const Manager& 
         skin->setBindShapeMatrix(Eigen::Matrix4f::Map(rows.data()).transpose());
     skin->setStreams(processMeshStreams(element->getSource_array()));
     if (const auto joints = element->getJoints())
-        readInputs(joints->getInput_array(), *skin, &scene::Skin::setJointsInput);
+        readInputs(joints->getInput_array(), [&](auto semantic, auto source, auto&) {
+            skin->setJointsInput(semantic, std::move(source));
+        });
     if (const auto weights = element->getVertex_weights()) {
-        readInputs(weights->getInput_array(), *skin, &scene::Skin::setVertexWeightsInput);
+        // The offsets say what the indices of <v> are: a save must write them as they were.
+        readInputs(weights->getInput_array(), [&](auto semantic, auto source, auto& input) {
+            skin->setVertexWeightsInput(semantic, std::move(source),
+                                        static_cast<int>(input.getOffset()));
+        });
         skin->setVCount(listOf<unsigned>(weights->getVcount()));
         skin->setV(listOf<int>(weights->getV()));
     }
@@ -62,7 +73,14 @@ Shared<scene::Skin> COLLADAReader::processSkin(domSkin* element, const Manager& 
 }
 
 Shared<scene::Morph> COLLADAReader::processMorph(domMorph* element, const Manager& manager) {
-    return boost::make_shared<scene::Morph>(geometryOf(*element, "source", *manager));
+    auto morph = boost::make_shared<scene::Morph>(geometryOf(*element, "source", *manager));
+    morph->setMethod(methodOf(*element));
+    morph->setStreams(processMeshStreams(element->getSource_array()));
+    if (const auto targets = element->getTargets())
+        readInputs(targets->getInput_array(), [&](auto semantic, auto source, auto&) {
+            morph->addTargetsInput(std::move(semantic), std::move(source));
+        });
+    return morph;
 }
 
 } // namespace kestrane::collada

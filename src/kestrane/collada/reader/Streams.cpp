@@ -17,6 +17,15 @@ domUint declaredCountOf(domSource& source) {
     return source.getIDREF_array() ? source.getIDREF_array()->getCount() : 0;
 }
 
+/// The id of the array that the source holds; empty without one.
+std::string arrayIDOf(domSource& source) {
+    if (const auto floats = source.getFloat_array())
+        return textOf(floats->getId());
+    if (const auto names = source.getName_array())
+        return textOf(names->getId());
+    return source.getIDREF_array() ? textOf(source.getIDREF_array()->getId()) : "";
+}
+
 /// Without an accessor, every value is an element of its own.
 Shared<scene::Stream> makeStream(domSource& source) {
     const auto technique = source.getTechnique_common();
@@ -27,6 +36,11 @@ Shared<scene::Stream> makeStream(domSource& source) {
     if (accessor)
         for (domParam* param : accessor->getParam_array())
             stream->params.emplace_back(textOf(param->getName()), textOf(param->getType()));
+    // Channels may target the array by its id, and joints and morph targets differ in what their
+    // names are: sids of nodes, or ids.
+    stream->arrayID = arrayIDOf(source);
+    stream->namesAreIDs =
+        !source.getFloat_array() && !source.getName_array() && source.getIDREF_array();
     return stream;
 }
 

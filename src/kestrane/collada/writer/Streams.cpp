@@ -23,10 +23,12 @@ int compressionLevel(COLLADAWriter::FloatArrayFormat format) {
     }
 }
 
-void addNames(io::Document& document, const std::vector<std::string>& names, const std::string& id,
+void addNames(io::Document& document, const scene::Stream& stream, const std::string& id,
               daeElement* source) {
-    document.addText(source, "Name_array", boost::join(names, " "),
-                     {{"id", id}, {"count", std::to_string(names.size())}});
+    // Joints are named by sid, or by id; morph targets by id.
+    document.addText(source, stream.namesAreIDs ? "IDREF_array" : "Name_array",
+                     boost::join(stream.names, " "),
+                     {{"id", id}, {"count", std::to_string(stream.names.size())}});
 }
 
 } // namespace
@@ -38,15 +40,23 @@ void COLLADAWriter::writeStreams(const SharedList<scene::Stream>& streams, daeEl
     for (const auto& stream : streams) {
         if (stream->id.empty())
             stream->id = generateID();
-        const std::string arrayID = generateID();
+        const std::string arrayID = arrayIDFor(*stream);
         daeElement* source =
             document_->add(parent, "source", {{"id", stream->id}, {"name", "Kestrane_stream"}});
         if (!stream->data.empty())
             writeFloatArray(stream->data, arrayID, source);
-        else if (!stream->names.empty())
-            addNames(*document_, stream->names, arrayID, source);
+        else if (!stream->names.empty() || stream->namesAreIDs)
+            addNames(*document_, *stream, arrayID, source);
         addAccessor(*document_, source, *stream, arrayID);
     }
+}
+
+std::string COLLADAWriter::arrayIDFor(const scene::Stream& stream) {
+    // Channels may target an array by its id. A host's copy of a stream must not give the document
+    // one id twice.
+    if (!stream.arrayID.empty() && arrayIDs_.insert(stream.arrayID).second)
+        return stream.arrayID;
+    return generateID();
 }
 
 void COLLADAWriter::writeFloatArray(const std::vector<float>& floats, const std::string& id,
@@ -57,7 +67,8 @@ void COLLADAWriter::writeFloatArray(const std::vector<float>& floats, const std:
         return;
     }
 
-    const std::string name = id + names::sideFileExtension;
+    // A kept id may hold what a file name cannot; the one in the document cannot.
+    const std::string name = document_->names().name(id) + names::sideFileExtension;
     io::writeSideFile(files_->stage(io::sideFileFolder(fileName_) / name), floats,
                       compressionLevel(format_));
     document_->add(source, "float_array", attributes);

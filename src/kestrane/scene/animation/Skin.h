@@ -38,14 +38,21 @@ public:
     /// An input is set by the id of one of the skin's streams, and read as that stream.
     void setJointsInput(const std::string& semantic, std::string streamID);
     boost::shared_ptr<Stream> getJointsInput(const std::string& semantic) const;
-    void setVertexWeightsInput(const std::string& semantic, std::string streamID);
+    /// An input of the weights also has an offset, the place of its index in each tuple of
+    /// `v`. A negative one stands for the usual place: 1 for the weight, 0 for any other.
+    void setVertexWeightsInput(const std::string& semantic, std::string streamID, int offset = -1);
     boost::shared_ptr<Stream> getVertexWeightsInput(const std::string& semantic) const;
+    /// -1 when there is no input of this semantic.
+    int getVertexWeightsOffset(const std::string& semantic) const;
+    /// The semantics of the inputs of the weights, by offset, and then by name.
+    std::vector<std::string> getVertexWeightsSemantics() const;
 
     /// The number of joints that act on each vertex.
     void setVCount(std::vector<unsigned> vCount) { vCount_ = std::move(vCount); }
     const std::vector<unsigned>& getVCount() const { return vCount_; }
 
-    /// For each of those joints in turn, its index and the index of its weight.
+    /// For each of those joints in turn, one index for each offset of the inputs of the weights:
+    /// usually the joint's index, and then its weight's.
     void setV(std::vector<int> v) { v_ = std::move(v); }
     const std::vector<int>& getV() const { return v_; }
 
@@ -59,6 +66,7 @@ private:
     StreamLibrary streams_;
     Inputs jointsInputs_;
     Inputs vertexWeightsInputs_;
+    std::map<std::string, int> vertexWeightsOffsets_;
     std::vector<unsigned> vCount_;
     std::vector<int> v_;
 };

@@ -22,6 +22,9 @@ struct Stream {
     std::vector<std::pair<std::string, std::string>> params; ///< Name and type of each component.
     std::vector<float> data;
     std::vector<std::string> names;
+    bool namesAreIDs = false; ///< The names are ids of records, rather than sids or plain names.
+    /// The id of the array that holds the values in a document. Empty for the writer to choose.
+    std::string arrayID;
 };
 
 using StreamLibrary = Library<Stream, &Stream::id>;
