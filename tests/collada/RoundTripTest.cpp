@@ -26,6 +26,16 @@ std::vector<fs::path> documents() {
     return files;
 }
 
+/// Those written as other tools write them, but those that lack what the schema demands, which a
+/// save adds.
+std::vector<fs::path> exportedDocuments() {
+    std::vector<fs::path> files;
+    for (const fs::path& file : givenDocuments())
+        if (file.parent_path() == exportedFolder)
+            files.push_back(file);
+    return files;
+}
+
 /// A symbol without a material is drawn with the default one, and comes back bound to it. An
 /// animation that holds nothing is not saved.
 std::vector<std::string> comparable(const Scene& scene) {
@@ -114,8 +124,6 @@ void addCorners(const scene::Node& node, Corners& corners) {
         addCorners(*child, corners);
 }
 
-class RoundTrip : public DocumentTest, public testing::WithParamInterface<fs::path> {};
-
 std::string lettersAndDigitsOf(const std::string& line) {
     std::string kept;
     std::copy_if(line.begin(), line.end(), std::back_inserter(kept), [](char c) {
@@ -136,19 +144,33 @@ void expectSameScene(const Scene& again, const Scene& scene) {
     expectSamePlacement(*again->getRoot(), *scene->getRoot());
 }
 
-TEST_P(RoundTrip, GivesTheSameSceneInEveryFormat) {
-    const Scene scene = load(GetParam());
-    for (const Format format :
-         {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
-        SCOPED_TRACE(static_cast<int>(format));
-        ASSERT_TRUE(save(scene, folder / "a.dae", format));
-        expectSameScene(load(folder / "a.dae"), scene);
-    }
+class RoundTrip : public DocumentTest, public testing::WithParamInterface<fs::path> {
+protected:
+    void expectTheSameSceneAfterEachSave() {
+        const Scene scene = load(GetParam());
+        for (const Format format :
+             {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
+            SCOPED_TRACE(static_cast<int>(format));
+            ASSERT_TRUE(save(scene, folder / "a.dae", format));
+            expectSameScene(load(folder / "a.dae"), scene);
+        }
 
-    // What a save changed, a second save keeps.
-    const Scene again = load(folder / "a.dae");
-    ASSERT_TRUE(save(again, folder / "b.dae"));
-    EXPECT_EQ(linesOf(*load(folder / "b.dae")), linesOf(*again));
+        // What a save changed, a second save keeps.
+        const Scene again = load(folder / "a.dae");
+        ASSERT_TRUE(save(again, folder / "b.dae"));
+        EXPECT_EQ(linesOf(*load(folder / "b.dae")), linesOf(*again));
+    }
+};
+
+/// Other readers fail on some of what these hold, so that they are not shown to one.
+class ExportedRoundTrip : public RoundTrip {};
+
+TEST_P(RoundTrip, GivesTheSameSceneInEveryFormat) {
+    expectTheSameSceneAfterEachSave();
+}
+
+TEST_P(ExportedRoundTrip, GivesTheSameSceneInEveryFormat) {
+    expectTheSameSceneAfterEachSave();
 }
 
 TEST_P(RoundTrip, ShowsAnotherReaderTheSameTriangles) {
@@ -179,8 +201,15 @@ TEST_P(RoundTrip, ShowsAnotherReaderTheSameTriangles) {
         ASSERT_LE((corners[i] - expected[i]).norm(), 1e-4f * size) << "corner " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, RoundTrip, testing::ValuesIn(documents()),
-                         [](const auto& info) { return info.param.stem().string(); });
+std::string testNameOf(const testing::TestParamInfo<fs::path>& info) {
+    std::string name = info.param.stem().string();
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, RoundTrip, testing::ValuesIn(documents()), testNameOf);
+INSTANTIATE_TEST_SUITE_P(Documents, ExportedRoundTrip, testing::ValuesIn(exportedDocuments()),
+                         testNameOf);
 
 } // namespace
 } // namespace kestrane::test

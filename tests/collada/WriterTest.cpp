@@ -228,6 +228,193 @@ TEST_F(Writer, CompletesSkinsAndConstraintsAsTheSchemaDemandsWithoutLosingWhatTh
                             "attachment b [1 2 3] [0 0 0]", "attachment - [0 0 0] [0 0 0]"));
 }
 
+constexpr Format everyFormat[] = {Format::Inline, Format::Uncompressed, Format::BestSpeed,
+                                  Format::BestCompression};
+
+/// The controller and the stream of a morph that a channel's target names, by the id of the
+/// stream or of its array; "-" for none.
+std::string morphStreamTargetedBy(const scene::SceneManager& scene, const std::string& target) {
+    const std::string id = target.substr(0, target.find('('));
+    for (const auto& controller : scene.getControllersLibrary())
+        if (const auto& morph = controller->getMorph())
+            for (const auto& stream : morph->getStreams())
+                if (stream->id == id || stream->arrayID == id)
+                    return controller->getID() + ' ' + stream->id;
+    return "-";
+}
+
+TEST_F(Writer, KeepsAMorphWholeWithTheAnimationOfItsWeights) {
+    const std::string positions =
+        "<float_array id='%-array' count='3'>0 0 0</float_array><technique_common>"
+        "<accessor source='#%-array' count='1' stride='3'><param name='X' type='float'/>"
+        "<param name='Y' type='float'/><param name='Z' type='float'/></accessor>"
+        "</technique_common>";
+    const auto geometry = [&](const std::string& id) {
+        return "<geometry id='" + id + "'><mesh><source id='" + id + "-positions'>" +
+               std::regex_replace(positions, std::regex("%"), id + "-positions") +
+               "</source><vertices id='" + id + "-vertices'><input semantic='POSITION' source='#" +
+               id + "-positions'/></vertices></mesh></geometry>";
+    };
+    const std::string keys =
+        "<source id='%-times'><float_array id='%-times-array' count='2'>0 1</float_array>"
+        "<technique_common><accessor source='#%-times-array' count='2'/></technique_common>"
+        "</source><sampler id='%'><input semantic='INPUT' source='#%-times'/>"
+        "<input semantic='OUTPUT' source='#%-times'/></sampler>";
+    const Scene scene = loadText(
+        "<library_geometries>" + geometry("base") + geometry("smile") + geometry("frown") +
+            "</library_geometries><library_controllers><controller id='face'>"
+            "<morph source='#base' method='RELATIVE'><source id='face-targets'>"
+            "<IDREF_array id='face-targets-array' count='2'>smile frown</IDREF_array>"
+            "<technique_common><accessor source='#face-targets-array' count='2'>"
+            "<param name='MORPH_TARGET' type='IDREF'/></accessor></technique_common></source>"
+            "<source id='face-weights'><float_array id='face-weights-array' count='2'>0.25 1"
+            "</float_array><technique_common><accessor source='#face-weights-array' count='2'>"
+            "<param name='MORPH_WEIGHT' type='float'/></accessor></technique_common></source>"
+            "<targets><input semantic='MORPH_TARGET' source='#face-targets'/>"
+            "<input semantic='MORPH_WEIGHT' source='#face-weights'/></targets></morph></controller>"
+            "</library_controllers><library_animations><animation id='a'>" +
+            std::regex_replace(keys, std::regex("%"), "by-source") +
+            std::regex_replace(keys, std::regex("%"), "by-array") +
+            "<channel source='#by-source' target='face-weights'/>"
+            "<channel source='#by-array' target='face-weights-array'/></animation>"
+            "</library_animations>",
+        "<node id='n'><instance_controller url='#face'/></node>");
+
+    for (const Format format : everyFormat) {
+        SCOPED_TRACE(static_cast<int>(format));
+        ASSERT_TRUE(save(scene, folder / "a.dae", format));
+        const Scene again = load(folder / "a.dae");
+        const auto& morph = again->getControllerById("face")->getMorph();
+        ASSERT_TRUE(morph);
+        EXPECT_THAT(linesAbout(again, {"morph"}),
+                    ElementsAre("morph base RELATIVE [[MORPH_TARGET face-targets] "
+                                "[MORPH_WEIGHT face-weights]]"));
+        const auto& targets = morph->getTargetsInput(scene::Morph::targetSemantic);
+        ASSERT_TRUE(targets);
+        EXPECT_TRUE(targets->namesAreIDs);
+        EXPECT_THAT(targets->names, ElementsAre("smile", "frown"));
+        for (const std::string& target : targets->names)
+            EXPECT_TRUE(again->getGeometryManager()->getGeometry(target)) << target;
+        EXPECT_THAT(morph->getTargetsInput(scene::Morph::weightSemantic)->data,
+                    ElementsAre(0.25f, 1.0f));
+
+        std::vector<std::string> targeted;
+        for (const auto& [sampler, target] : again->getAnimationsLibrary().at(0)->getChannelArray())
+            targeted.push_back(sampler->getId() + ": " + morphStreamTargetedBy(*again, target));
+        EXPECT_THAT(targeted,
+                    ElementsAre("by-source: face face-weights", "by-array: face face-weights"));
+    }
+}
+
+TEST_F(Writer, KeepsAMorphThatLacksWhatTheSchemaDemandsAndCompletesIt) {
+    const Scene scene = load(incompleteFile);
+    EXPECT_THAT(linesAbout(scene, {"morph"}), ElementsAre("morph g NORMALIZED [[MORPH_WEIGHT w]]"));
+    EXPECT_THAT(savedText(scene),
+                HasSubstr(R"(<targets><input semantic="MORPH_WEIGHT" source="#w"/>)"
+                          R"(<input semantic="MORPH_TARGET" source="#KRIW8"/></targets>)"));
+    EXPECT_THAT(linesAbout(load(folder / "saved.dae"), {"morph"}),
+                ElementsAre("morph g NORMALIZED [[MORPH_WEIGHT w] [MORPH_TARGET KRIW8]]"));
+}
+
+/// The joint and the weight of each influence on each vertex, as the offsets of the skin's
+/// inputs say where their indices are in <v>; "-" for a weight that the skin does not give.
+std::vector<std::string> influencesOf(const scene::Skin& skin) {
+    int tuple = 0;
+    for (const std::string& semantic : skin.getVertexWeightsSemantics())
+        tuple = std::max(tuple, skin.getVertexWeightsOffset(semantic) + 1);
+    const int joint = skin.getVertexWeightsOffset(scene::Skin::jointSemantic);
+    const int weight = skin.getVertexWeightsOffset(scene::Skin::weightSemantic);
+    const auto& joints = skin.getVertexWeightsInput(scene::Skin::jointSemantic)->names;
+    const auto& weights = skin.getVertexWeightsInput(scene::Skin::weightSemantic);
+    std::vector<std::string> influences;
+    std::size_t first = 0;
+    for (const unsigned count : skin.getVCount())
+        for (unsigned i = 0; i < count; ++i, first += tuple) {
+            const auto index = [&](int offset) { return skin.getV().at(first + offset); };
+            std::string influence = joints.at(index(joint)) + ' ';
+            if (weight >= 0 && weights && !weights->data.empty())
+                influence += std::to_string(weights->data.at(index(weight))).substr(0, 4);
+            else
+                influence += '-';
+            influences.push_back(influence);
+        }
+    return influences;
+}
+
+TEST_F(Writer, KeepsWhatTheIndicesOfTheWeightsOfASkinMean) {
+    struct Case {
+        const char* inputs;
+        const char* v;
+        std::vector<std::string> read;
+        std::vector<std::string> saved;
+    };
+    const std::vector<std::string> swapped{"a 0.75", "b 0.25"};
+    for (const auto& [inputs, v, read, saved] : {
+             // Each joint of a rigid binding comes back with a weight of 1.
+             Case{"<input semantic='JOINT' source='#joints' offset='0'/>",
+                  "1 0 1",
+                  {"b -", "a -", "b -"},
+                  {"b 1.00", "a 1.00", "b 1.00"}},
+             Case{"<input semantic='WEIGHT' source='#weights' offset='0'/>"
+                  "<input semantic='JOINT' source='#joints' offset='1'/>",
+                  "1 0 0 1", swapped, swapped},
+             Case{"<input semantic='JOINT' source='#joints' offset='0'/>"
+                  "<input semantic='WEIGHT' source='#weights' offset='1'/>"
+                  "<input semantic='EXTRA' source='#weights' offset='2'/>",
+                  "0 1 0 1 0 1", swapped, swapped},
+         }) {
+        SCOPED_TRACE(inputs);
+        const Scene scene = loadText(
+            meshOf("") +
+            "<library_controllers><controller id='c'><skin source='#g'><source id='joints'>"
+            "<Name_array id='joints-array' count='2'>a b</Name_array><technique_common>"
+            "<accessor source='#joints-array' count='2'/></technique_common></source>"
+            "<source id='weights'><float_array id='weights-array' count='2'>0.25 0.75"
+            "</float_array><technique_common><accessor source='#weights-array' count='2'/>"
+            "</technique_common></source><joints><input semantic='JOINT' source='#joints'/>"
+            "</joints><vertex_weights count='3'>" +
+            inputs + "<vcount>" + (read.size() == 3 ? "1 1 1" : "1 1") + "</vcount><v>" + v +
+            "</v></vertex_weights></skin></controller></library_controllers>");
+        EXPECT_EQ(influencesOf(*scene->getControllerById("c")->getSkin()), read);
+        for (const Format format : everyFormat) {
+            SCOPED_TRACE(static_cast<int>(format));
+            ASSERT_TRUE(save(scene, folder / "a.dae", format));
+            const Scene again = load(folder / "a.dae");
+            EXPECT_EQ(influencesOf(*again->getControllerById("c")->getSkin()), saved);
+            EXPECT_EQ(again->getControllerById("c")->getSkin()->getV(),
+                      scene->getControllerById("c")->getSkin()->getV());
+        }
+    }
+}
+
+TEST_F(Writer, NamesTheJointsOfASkinAsTheDocumentDid) {
+    struct Case {
+        const char* file;
+        bool byID;
+        const char* array;
+    };
+    for (const auto& [file, byID, array] : {
+             Case{"skin-joints-by-id.dae", true,
+                  R"(<IDREF_array id="arm_skin_joints_array" count="2">shoulder_link elbow_link)"},
+             Case{"skin-joints-by-sid.dae", false,
+                  R"(<Name_array id="Armature_Bar-skin-joints-array" count="2">Root Tip)"},
+         }) {
+        SCOPED_TRACE(file);
+        const Scene scene = load(fs::path(exportedFolder) / file);
+        EXPECT_THAT(savedText(scene), HasSubstr(array));
+        for (const Format format : everyFormat) {
+            ASSERT_TRUE(save(scene, folder / "a.dae", format));
+            const Scene again = load(folder / "a.dae");
+            const auto joints = again->getControllersLibrary().at(0)->getSkin()->getJointsInput(
+                scene::Skin::jointSemantic);
+            EXPECT_EQ(joints->namesAreIDs, byID);
+            // The joints by id are nodes whose sids are other texts.
+            for (const std::string& name : joints->names)
+                EXPECT_EQ(again->getNodeByID(name) != nullptr, byID) << name;
+        }
+    }
+}
+
 TEST_F(Writer, WritesOneWholeDocumentEachTime) {
     const Scene scene = load(workshopFile);
     ASSERT_TRUE(save(scene, folder / "alone.dae", Format::BestSpeed));
