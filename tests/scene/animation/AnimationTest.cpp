@@ -68,6 +68,35 @@ TEST(Skins, ResolveTheirInputsAmongTheirStreams) {
     EXPECT_EQ(skin.getVertexWeightsInput("WEIGHT"), nullptr);
 }
 
+TEST(Skins, KeepTheOffsetsOfTheInputsOfTheirWeights) {
+    Skin skin(nullptr);
+    skin.setVertexWeightsInput("EXTRA", "extra", 2);
+    skin.setVertexWeightsInput(Skin::weightSemantic, "weights");
+    skin.setVertexWeightsInput(Skin::jointSemantic, "joints");
+    EXPECT_THAT(skin.getVertexWeightsSemantics(), testing::ElementsAre("JOINT", "WEIGHT", "EXTRA"));
+    EXPECT_EQ(skin.getVertexWeightsOffset("WEIGHT"), 1);
+    EXPECT_EQ(skin.getVertexWeightsOffset("INV_BIND_MATRIX"), -1);
+
+    // Setting an input again moves it: a weight may share the joint's offset.
+    skin.setVertexWeightsInput(Skin::weightSemantic, "weights", 0);
+    EXPECT_THAT(skin.getVertexWeightsSemantics(), testing::ElementsAre("JOINT", "WEIGHT", "EXTRA"));
+    EXPECT_EQ(skin.getVertexWeightsOffset("WEIGHT"), 0);
+}
+
+TEST(Morphs, ResolveTheFirstInputOfASemanticAmongTheirStreams) {
+    const auto targets = makeStream("targets", 1, {});
+    const auto weights = makeStream("weights", 1, {});
+    Morph morph(nullptr);
+    morph.addTargetsInput(Morph::targetSemantic, "missing");
+    morph.addTargetsInput(Morph::weightSemantic, "weights");
+    morph.addTargetsInput(Morph::weightSemantic, "targets");
+    morph.setStreams({targets, weights});
+    EXPECT_EQ(morph.getTargetsInput("MORPH_TARGET"), nullptr);
+    EXPECT_EQ(morph.getTargetsInput("MORPH_WEIGHT"), weights);
+    EXPECT_EQ(morph.getTargetsInputs().size(), 3u);
+    EXPECT_EQ(morph.getMethod(), Morph::Method::Normalized);
+}
+
 } // namespace
 
 } // namespace kestrane::scene
