@@ -192,6 +192,8 @@ private:
             for (const std::string& semantic : skin->getVertexWeightsSemantics())
                 weights.emplace_back(semantic, skin->getVertexWeightsOffset(semantic));
             say("weights", weights);
+            if (skin->getSourceController())
+                say("deforms morph", skin->getSourceController());
             describeEach(skin->getStreams());
         }
         if (const auto& morph = controller.getMorph()) {

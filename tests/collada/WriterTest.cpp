@@ -316,6 +316,20 @@ TEST_F(Writer, KeepsAMorphThatLacksWhatTheSchemaDemandsAndCompletesIt) {
                 ElementsAre("morph g NORMALIZED [[MORPH_WEIGHT w] [MORPH_TARGET KRIW8]]"));
 }
 
+TEST_F(Writer, KeepsTheMorphThatASkinDeforms) {
+    const Scene scene = load(fs::path(exportedFolder) / "blend-shape-animated.dae");
+    EXPECT_THAT(savedText(scene), HasSubstr(R"(<skin source="#faceShape-morph">)"));
+    for (const Scene& loaded : {scene, load(folder / "saved.dae")}) {
+        const auto skinned = loaded->getControllerById("faceShape-skin");
+        ASSERT_TRUE(skinned);
+        EXPECT_EQ(skinned->getSkin()->getSourceController(),
+                  loaded->getControllerById("faceShape-morph"));
+        // It is drawn on the morph's base.
+        EXPECT_EQ(skinned->getSourceGeometry(),
+                  loaded->getGeometryManager()->getGeometry("faceShape"));
+    }
+}
+
 /// The joint and the weight of each influence on each vertex, as the offsets of the skin's
 /// inputs say where their indices are in <v>; "-" for a weight that the skin does not give.
 std::vector<std::string> influencesOf(const scene::Skin& skin) {

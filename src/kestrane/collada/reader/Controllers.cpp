@@ -30,10 +30,29 @@ SharedList<scene::Controller>
 COLLADAReader::processLibraryControllers(domLibrary_controllers* library, const Manager& manager) {
     if (!library)
         return {};
-    auto controllers =
-        readEach(elementsFrom(library, &domLibrary_controllers::getController_array),
-                 [&](domController* element) { return processController(element, manager); });
-    return withoutDuplicates(std::move(controllers), logger_, "controller");
+    const auto elements = elementsFrom(library, &domLibrary_controllers::getController_array);
+    auto controllers = withoutDuplicates(
+        readEach(elements,
+                 [&](domController* element) { return processController(element, manager); }),
+        logger_, "controller");
+    findMorphsThatSkinsDeform(elements, controllers);
+    return controllers;
+}
+
+void COLLADAReader::findMorphsThatSkinsDeform(const ElementList<domController>& elements,
+                                              const SharedList<scene::Controller>& controllers) {
+    // A skin may deform a morph that comes after it, so the controllers are all read first.
+    scene::Library<scene::Controller, &scene::Controller::getID> byID(controllers);
+    for (domController* element : elements) {
+        const auto controller = byID.find(textOf(element->getId()));
+        const auto& skin = controller ? controller->getSkin() : nullptr;
+        if (!element->getSkin() || !skin || skin->getSourceGeometry() ||
+            skin->getSourceController())
+            continue;
+        const auto deformed = byID.find(referenceOf(*element->getSkin(), "source"));
+        if (deformed && deformed->getMorph())
+            skin->setSourceController(deformed);
+    }
 }
 
 Shared<scene::Controller> COLLADAReader::processController(domController* element,

@@ -71,8 +71,10 @@ void COLLADAWriter::writeLibraryControllers(const Manager& manager) {
 
 void COLLADAWriter::writeControllerSkin(const Manager&, domController* parent,
                                         const Shared<scene::Skin>& skin) {
-    daeElement* element =
-        document_->add(parent, "skin", {{"source", urlOf(skin->getSourceGeometry())}});
+    const std::string source = skin->getSourceGeometry() || !skin->getSourceController()
+                                   ? urlOf(skin->getSourceGeometry())
+                                   : urlOf(skin->getSourceController());
+    daeElement* element = document_->add(parent, "skin", {{"source", source}});
     document_->addNumbers(element, "bind_shape_matrix", numbersOf(skin->getBindShapeMatrix()));
     writeStreams(skin->getStreams(), element);
 

@@ -27,6 +27,8 @@ Eigen::AlignedBox3d boundsOf(const Controller& controller) {
 boost::shared_ptr<IGeometry> Controller::getSourceGeometry() const {
     if (skin_ && skin_->getSourceGeometry())
         return skin_->getSourceGeometry();
+    if (skin_ && skin_->getSourceController())
+        return skin_->getSourceController()->getSourceGeometry();
     return morph_ ? morph_->getSourceGeometry() : nullptr;
 }
 

@@ -20,7 +20,8 @@ public:
     void setMorph(boost::shared_ptr<Morph> morph) { morph_ = std::move(morph); }
     const boost::shared_ptr<Morph>& getMorph() const { return morph_; }
 
-    /// The skin's geometry, or else the morph's. May be empty.
+    /// The skin's geometry, or that of the morph which the skin deforms, or else the morph's. May
+    /// be empty.
     boost::shared_ptr<IGeometry> getSourceGeometry() const;
 
     /// The box around the source geometry, both as it is and in the skin's bind shape, since an

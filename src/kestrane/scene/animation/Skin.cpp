@@ -1,8 +1,16 @@
 #include <kestrane/scene/animation/Skin.h>
 
+#include <kestrane/scene/animation/Controller.h>
+
 #include <algorithm>
 
 namespace kestrane::scene {
+
+void Skin::setSourceController(boost::shared_ptr<Controller> controller) {
+    // A skin of a skin is no shape that COLLADA knows, and could lead back to this one.
+    if (!controller || !controller->getSkin())
+        sourceController_ = std::move(controller);
+}
 
 void Skin::setStreams(std::vector<boost::shared_ptr<Stream>> streams) {
     streams_ = StreamLibrary(std::move(streams));

@@ -29,6 +29,11 @@ public:
 
     const boost::shared_ptr<IGeometry>& getSourceGeometry() const { return sourceGeometry_; }
 
+    /// The controller of a morph whose shape the skin deforms, in place of a source geometry. One
+    /// that has a skin of its own is refused.
+    void setSourceController(boost::shared_ptr<Controller> controller);
+    const boost::shared_ptr<Controller>& getSourceController() const { return sourceController_; }
+
     void setBindShapeMatrix(const Eigen::Matrix4f& matrix) { bindShapeMatrix_ = matrix; }
     const Eigen::Matrix4f& getBindShapeMatrix() const { return bindShapeMatrix_; }
 
@@ -62,6 +67,7 @@ private:
     boost::shared_ptr<Stream> streamOf(const Inputs& inputs, const std::string& semantic) const;
 
     boost::shared_ptr<IGeometry> sourceGeometry_;
+    boost::shared_ptr<Controller> sourceController_;
     Eigen::Matrix4f bindShapeMatrix_ = Eigen::Matrix4f::Identity();
     StreamLibrary streams_;
     Inputs jointsInputs_;
