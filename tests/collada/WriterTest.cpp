@@ -164,6 +164,23 @@ TEST_F(Writer, GeneratesIdsThatTheSceneDoesNotUse) {
     EXPECT_EQ(firstStreamOf(scene).id, "KRIW0");
 }
 
+TEST_F(Writer, KeepsTheIdsOfArraysThatNoOtherElementHas) {
+    const Scene scene = loadText(meshOf("<source id='p'><float_array id='p-array' count='1'>1"
+                                        "</float_array></source><source id='q'>"
+                                        "<float_array id='q' count='1'>2</float_array></source>"));
+    // A host that gives another mesh a copy of a stream gives it the array's id as well.
+    auto copy = boost::make_shared<scene::Stream>(firstStreamOf(scene));
+    copy->id = "p-copy";
+    auto mesh = boost::make_shared<scene::Mesh>("h", "");
+    mesh->setStreams({copy});
+    scene->getGeometryManager()->addGeometry(mesh);
+    const std::string saved = savedText(scene, Format::BestSpeed);
+    EXPECT_THAT(saved, AllOf(HasSubstr(R"(<float_array id="p-array" count="1"/>)"),
+                             HasSubstr(R"(<accessor count="1" source="p-array.kbf"/>)"),
+                             Not(HasSubstr(R"(<float_array id="q")"))));
+    EXPECT_EQ(std::regex_search(saved, std::regex(R"(id="p-array".*id="p-array")")), false);
+}
+
 TEST_F(Writer, FindsTexturesByIdOrFileNameAndNamesEffectsBesideTheDocument) {
     const Scene scene = load(workshopFile);
     scene->addEffect(

@@ -52,9 +52,10 @@ void COLLADAWriter::writeStreams(const SharedList<scene::Stream>& streams, daeEl
 }
 
 std::string COLLADAWriter::arrayIDFor(const scene::Stream& stream) {
-    // Channels may target an array by its id. A host's copy of a stream must not give the document
-    // one id twice.
-    if (!stream.arrayID.empty() && arrayIDs_.insert(stream.arrayID).second)
+    // Channels may target an array by its id. A host's copy of a stream, or a source that has its
+    // array's id, must not give the document one id twice.
+    if (!stream.arrayID.empty() && stream.arrayID != stream.id &&
+        arrayIDs_.insert(stream.arrayID).second)
         return stream.arrayID;
     return generateID();
 }
