@@ -224,6 +224,51 @@ TEST_F(Skinning, AMeshFollowsAMovedJointEvenIfAnotherIsMissing) {
     EXPECT_THAT(colourAt(0, -1.2f), IsGrey(0));
 }
 
+TEST_F(Skinning, FindsTheIndicesOfAnInfluenceAtTheOffsetsOfItsInputs) {
+    // The lower edge follows the hip and the upper one the knee, in skins that give each joint
+    // alone, as rigid bindings do, or its weight first.
+    struct Case {
+        std::vector<std::pair<const char*, int>> offsets;
+        std::vector<int> v;
+        float x;
+    };
+    for (const auto& [offsets, v, x] :
+         {Case{{{"JOINT", 0}}, {0, 0, 1, 1}, -2},
+          Case{{{"WEIGHT", 0}, {"JOINT", 1}}, {0, 0, 1, 0, 2, 1, 3, 1}, 2}}) {
+        const auto model = makeSkin({"hip", "knee-sid"}, {{0, 1}}, {{1, 1}});
+        const auto skin = boost::make_shared<scene::Skin>(model->getSourceGeometry());
+        skin->setStreams(model->getStreams());
+        skin->setJointsInput("JOINT", "names");
+        skin->setJointsInput("INV_BIND_MATRIX", "matrices");
+        for (const auto& [semantic, offset] : offsets)
+            skin->setVertexWeightsInput(
+                semantic, std::string(semantic) == "JOINT" ? "names" : "weights", offset);
+        skin->setVCount(model->getVCount());
+        skin->setV(v);
+        skin->setBindShapeMatrix(shift(x));
+        addSkinned({skin});
+    }
+    knee->setTranslation({0, 3, 0});
+    show();
+    for (const float x : {-2.0f, 2.0f}) {
+        EXPECT_THAT(colourAt(x, 2.8f), IsColour(1, 0, 0)) << x;
+        EXPECT_THAT(colourAt(x, -0.8f), IsColour(1, 0, 0)) << x;
+    }
+}
+
+TEST_F(Skinning, FindsJointsNamedByIdByTheirIds) {
+    // A sid that is the id of another node must not take the joint.
+    hip->setSID("knee");
+    const auto skin = makeSkin({"knee"}, {{0, 1}}, {{0, 1}});
+    skin->getJointsInput("JOINT")->namesAreIDs = true;
+    skin->getJointsInput("INV_BIND_MATRIX")->data[7] = -1; // bound where the knee stands
+    addSkinned({skin});
+    knee->setTranslation({0, 3, 0});
+    show();
+    EXPECT_THAT(colourAt(0, 2.8f), IsColour(1, 0, 0));
+    EXPECT_THAT(colourAt(0, -0.8f), IsGrey(0));
+}
+
 TEST_F(Skinning, TheFirstFourWeightsAreShiftedToSumToOne) {
     const Influences two{{0, 0.5f}, {0, 0.3f}};
     const Influences five{{0, 0.1f}, {0, 0.2f}, {0, 0.3f}, {0, 0}, {0, 0.4f}};

@@ -188,7 +188,10 @@ std::vector<std::string> RenderSceneGraph::materialIDsOf(const scene::InstanceGe
 
 void RenderSceneGraph::processNodeController(
     NodePtr node, std::vector<boost::shared_ptr<scene::InstanceController>> instances) {
-    detail::SkinBinder binder([this](const std::string& name) { return findJoint(name); });
+    detail::SkinBinder binder([this](const std::string& name, bool isID) {
+        const NodePtr byID = isID ? findNodeByID(name) : nullptr;
+        return byID ? byID : findJoint(name);
+    });
     for (const auto& instance : instances) {
         const auto& shown = instance->getInstanceGeometry();
         if (const auto skinned = shown ? skinnedGeometryOf(*instance, binder) : nullptr)

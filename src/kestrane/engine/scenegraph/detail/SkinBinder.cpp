@@ -24,11 +24,30 @@ constexpr int noJoint = -1;
 /// In place of a joint that has no render node.
 constexpr int missingJoint = -2;
 
+/// Where the indices of an influence are in the skin's `v`: each influence has a tuple of them.
+struct Layout {
+    std::size_t tuple;
+    std::size_t joint;
+    int weight; ///< Negative for weights that give only the joint: each has a weight of 1.
+
+    explicit Layout(const Skin& skin) {
+        // Without a JOINT input, the joint comes first, as in skins that a host makes.
+        const int jointOffset = skin.getVertexWeightsOffset(Skin::jointSemantic);
+        joint = static_cast<std::size_t>(std::max(jointOffset, 0));
+        weight = skin.getVertexWeightsOffset(Skin::weightSemantic);
+        int last = std::max(static_cast<int>(joint), weight);
+        for (const std::string& semantic : skin.getVertexWeightsSemantics())
+            last = std::max(last, skin.getVertexWeightsOffset(semantic));
+        tuple = static_cast<std::size_t>(last) + 1;
+    }
+};
+
 bool isConsistent(const Skin& skin) {
+    const Layout layout(skin);
     const auto names = skin.getJointsInput(Skin::jointSemantic);
     const auto matrices = skin.getJointsInput(Skin::inverseBindMatrixSemantic);
     const auto weights = skin.getVertexWeightsInput(Skin::weightSemantic);
-    if (!names || !matrices || !weights || names->count < 0)
+    if (!names || !matrices || (layout.weight >= 0 && !weights) || names->count < 0)
         return false;
     const auto joints = static_cast<std::size_t>(names->count);
     if (names->names.size() < joints || matrices->data.size() < matrixFloats * joints)
@@ -37,12 +56,16 @@ bool isConsistent(const Skin& skin) {
     const std::vector<int>& v = skin.getV();
     const auto influences =
         std::accumulate(skin.getVCount().begin(), skin.getVCount().end(), std::size_t{0});
-    if (v.size() / 2 < influences)
+    if (v.size() / layout.tuple < influences)
         return false;
     for (std::size_t i = 0; i < influences; ++i) {
-        const int joint = v[2 * i];
-        const auto weight = static_cast<std::size_t>(v[2 * i + 1]);
-        if (joint < noJoint || joint >= names->count || weight >= weights->data.size())
+        const int joint = v[layout.tuple * i + layout.joint];
+        if (joint < noJoint || joint >= names->count)
+            return false;
+        if (layout.weight >= 0 &&
+            static_cast<std::size_t>(
+                v[layout.tuple * i + static_cast<std::size_t>(layout.weight)]) >=
+                weights->data.size())
             return false;
     }
     return true;
@@ -73,8 +96,9 @@ std::optional<std::vector<int>> SkinBinder::add(const Skin& skin) {
 }
 
 SkinStreams SkinBinder::streamsOf(const Skin& skin, const std::vector<int>& places) {
+    const Layout layout(skin);
     const std::vector<unsigned>& counts = skin.getVCount();
-    const std::vector<float>& values = skin.getVertexWeightsInput(Skin::weightSemantic)->data;
+    const auto weightsInput = skin.getVertexWeightsInput(Skin::weightSemantic);
     SkinStreams streams{
         makeAttribute("weightStream", scene::StreamSemantic::TexCoord4, counts.size(), 0),
         makeAttribute("jointsStream", scene::StreamSemantic::TexCoord5, counts.size(), noJoint)};
@@ -84,11 +108,12 @@ SkinStreams SkinBinder::streamsOf(const Skin& skin, const std::vector<int>& plac
         float* weights = &streams.weights.stream->data[influencesPerVertex * vertex];
         float* joints = &streams.joints.stream->data[influencesPerVertex * vertex];
         int used = 0;
-        for (unsigned i = 0; i < counts[vertex]; ++i, influence += 2) {
-            const int place = influence[0] == noJoint ? noJoint : places[influence[0]];
+        for (unsigned i = 0; i < counts[vertex]; ++i, influence += layout.tuple) {
+            const int joint = influence[layout.joint];
+            const int place = joint == noJoint ? noJoint : places[joint];
             if (place == missingJoint || used == influencesPerVertex)
                 continue;
-            weights[used] = values[influence[1]];
+            weights[used] = layout.weight < 0 ? 1.0f : weightsInput->data[influence[layout.weight]];
             joints[used] = static_cast<float>(place);
             ++used;
         }
@@ -113,7 +138,7 @@ std::vector<int> SkinBinder::placeJoints(const Skin& skin) {
     std::vector<int> places(names.count, missingJoint);
     for (std::size_t i = 0; i < places.size(); ++i) {
         const RenderNode::JointsMapping::value_type joint(
-            findJoint_(names.names[i]),
+            findJoint_(names.names[i], names.namesAreIDs),
             RowMajorMatrix::Map(matrices + matrixFloats * i) * correction);
         if (!joint.first)
             continue;

@@ -20,7 +20,9 @@ struct SkinStreams {
 /// Gathers the skins of one render node into the one joints mapping that the node has.
 class SkinBinder {
 public:
-    using JointFinder = std::function<boost::shared_ptr<RenderNode>(const std::string& name)>;
+    /// Finds the node of a joint by the name that the skin gives it: an id, or else a sid.
+    using JointFinder =
+        std::function<boost::shared_ptr<RenderNode>(const std::string& name, bool isID)>;
 
     explicit SkinBinder(JointFinder findJoint) : findJoint_(std::move(findJoint)) {}
 
