@@ -52,19 +52,29 @@ Scene load(const boost::filesystem::path& file) {
 /// A symbol without a material is drawn with the default one, and comes back bound to it. Streams
 /// and vertices without an id are given one. What the schema refuses is not saved: a sampler's
 /// input without a stream, an animation that holds nothing and a sampler parameter without value.
-/// What it demands is added: empty sources, and the inputs of a morph that name them.
+/// What it demands is added: empty sources, the inputs of a morph that name them, and weights of 1
+/// beside joints given alone.
 std::vector<std::string> comparable(const scene::SceneManager& scene) {
     static const std::regex unbound(R"( ?\[[^ \[]+ (-|defaultMaterial)\])");
     static const std::regex generated(R"(\bKRIW[0-9]+\b)");
     static const std::regex unsaved(R"(sampler [^ ]+ [^ ]+ -|animation .* \[\] - -|)"
                                     R"(parameter [^ ]+ fx_sampler[^ ]* -|)"
-                                    R"(stream - 0 [0-9]+ \[[^ ]* [^ ]*\] \[\] \[\]( ids)?)");
+                                    R"(stream - 0 [0-9]+ \[[^ ]* [^ ]*\] \[\] \[\]( ids)?|)"
+                                    R"(stream - [0-9]+ 1 \[\[WEIGHT float\]\] \[1( 1)*\] \[\])");
+    static const std::regex sharedOffset(R"(\[JOINT ([0-9]+)\] \[WEIGHT \1\])");
+    static const std::regex alone(R"(\[(JOINT|WEIGHT) ([0-9]+)\])");
     static const std::regex addedInput(R"( ?\[MORPH_[A-Z]+ -\])");
     std::vector<std::string> lines;
     for (std::string line : test::linesOf(scene)) {
         line = std::regex_replace(line, generated, "-");
         if (boost::starts_with(line, "morph"))
             line = std::regex_replace(line, addedInput, "");
+        // A joint or a weight given alone has the other added at its offset.
+        if (boost::starts_with(line, "weights")) {
+            line = std::regex_replace(line, sharedOffset, "[$1]");
+            if (line.find("JOINT") == line.npos || line.find("WEIGHT") == line.npos)
+                line = std::regex_replace(line, alone, "[$2]");
+        }
         if (boost::starts_with(line, "shows") || boost::starts_with(line, "deforms"))
             lines.push_back(std::regex_replace(line, unbound, ""));
         else if (!boost::starts_with(line, "material defaultMaterial") &&
