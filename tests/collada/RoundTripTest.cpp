@@ -26,8 +26,8 @@ std::vector<fs::path> documents() {
     return files;
 }
 
-/// Those written as other tools write them, but those that lack what the schema demands, which a
-/// save adds.
+/// Those written as other tools write them, but for those in folders of their own: those that lack
+/// what the schema demands, which a save adds, and those with names that a save must change.
 std::vector<fs::path> exportedDocuments() {
     std::vector<fs::path> files;
     for (const fs::path& file : givenDocuments())
