@@ -2,11 +2,14 @@
 
 #include <support/LogTail.h>
 
+#include <boost/algorithm/string/replace.hpp>
+
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <streambuf>
 #include <thread>
 #include <vector>
@@ -14,6 +17,7 @@
 namespace kestrane::test {
 namespace {
 
+namespace fs = boost::filesystem;
 using collada::COLLADAReader;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -120,8 +124,23 @@ TEST_F(Reader, ReplacesWhatAnEarlierLoadLeftInTheScene) {
 TEST_F(Reader, ReadsTheFileOfAnImageFromAUriOrFromAPath) {
     for (const auto& [given, file] :
          {std::pair{"textures/brique%20%5B%C3%A9%5D%20100%25.png", "textures/brique [é] 100%.png"},
-          {"file:///C:/maps/wall%2001.png", "file:///C:/maps/wall 01.png"},
           {"sky.png%3Fa&amp;b", "sky.png?a&b"},
+          {"tex/100%41.png", "tex/100A.png"},
+          // As exporters write files: the path of a local file, a share of another host's.
+          {"file:///C:/maps/wall%2001.png", "C:/maps/wall 01.png"},
+          {"file:///R:/tex/a.png", "R:/tex/a.png"},
+          {"FILE:/R:/tex/a.png", "R:/tex/a.png"},
+          {"file:///home/u/tex/a%20b.png", "/home/u/tex/a b.png"},
+          {"file://localhost/home/u/a.png", "/home/u/a.png"},
+          {"file://server/share/a.png", "//server/share/a.png"},
+          // A first segment with a colon is guarded so that it does not read as a scheme.
+          {"./a:b.png", "a:b.png"},
+          {"./tex/a.png", "./tex/a.png"},
+          // No escape makes a name end early or puts it in another folder.
+          {"tex/a%00b.png", "tex/a%00b.png"},
+          {"tex/a%2Fb.png", "tex/a%2Fb.png"},
+          {"tex/a%2fb%5Cc.png", "tex/a%2fb%5Cc.png"},
+          {"tex/%2E%2E%2Fa.png", "tex/..%2Fa.png"},
           // Earlier saves, and other programs, write paths.
           {"textures\\brique [é] 100%.png", "textures\\brique [é] 100%.png"},
           {"maps/100%.png", "maps/100%.png"},
@@ -132,6 +151,40 @@ TEST_F(Reader, ReadsTheFileOfAnImageFromAUriOrFromAPath) {
                                      given + "</init_from></image></library_images>");
         EXPECT_EQ(scene->getImageByID("i")->getFilename(), file);
     }
+}
+
+TEST_F(Reader, FindsTheFileOfAnImageBesideTheDocumentOrWhereItsPathSaysAfterASaveToo) {
+    const fs::path absolute = folder.write("maps/a b.png", "");
+    for (const char* name :
+         {"R:/tex/a.png", "a:b.png", "raw/100%41.png", "both/100%41.png", "both/100A.png"})
+        folder.write(name, "");
+    const std::map<std::string, std::string> given{
+        {"absolute", "file://" + boost::replace_all_copy(absolute.string(), " ", "%20")},
+        {"drive", "file:///R:/tex/a.png"},
+        {"colon", "./a:b.png"},
+        // As earlier versions wrote a name: raw. The decoded name comes first where it is there.
+        {"raw", "raw/100%41.png"},
+        {"both", "both/100%41.png"}};
+    std::string images = "<library_images>";
+    for (const auto& [id, uri] : given)
+        images += "<image id='" + id + "'><init_from>" + uri + "</init_from></image>";
+    const Scene scene = load(folder.write("given.dae", documentOf(images + "</library_images>")));
+
+    const std::map<std::string, fs::path> expected{{"absolute", absolute},
+                                                   {"drive", folder / "R:/tex/a.png"},
+                                                   {"colon", folder / "a:b.png"},
+                                                   {"raw", folder / "raw/100%41.png"},
+                                                   {"both", folder / "both/100A.png"}};
+    const auto expectFound = [&](const Scene& loaded) {
+        for (const auto& [id, file] : expected) {
+            const fs::path name = loaded->getImageByID(id)->getFilename();
+            const fs::path found = name.is_absolute() ? name : folder.path() / name;
+            EXPECT_TRUE(fs::exists(found) && fs::equivalent(found, file)) << id << ": " << name;
+        }
+    };
+    expectFound(scene);
+    ASSERT_TRUE(save(scene, folder / "saved.dae"));
+    expectFound(load(folder / "saved.dae"));
 }
 
 TEST_F(Reader, ReadsImagesEffectsAndMaterials) {

@@ -1,6 +1,7 @@
 #include <kestrane/collada/io/detail/FileURI.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace kestrane::collada::io {
 
@@ -45,10 +46,72 @@ bool isURI(std::string_view text) {
     return true;
 }
 
+/// A path that begins with a drive letter, as "C:\" or "C:/".
+bool hasDrive(std::string_view path) {
+    return path.size() >= 3 &&
+           ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z')) &&
+           path[1] == ':' && (path[2] == '/' || path[2] == '\\');
+}
+
+bool startsWithWithoutCase(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() &&
+           std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+/// The path of a URI reference, still escaped: that of a `file:` URI without its scheme and its
+/// host, if that is the local one, and without the "./" that guards a colon in a first segment.
+std::string_view pathOf(std::string_view uri) {
+    if (startsWithWithoutCase(uri, "file:")) {
+        uri.remove_prefix(5);
+        if (uri.substr(0, 2) == "//") {
+            const std::size_t slash = std::min(uri.find('/', 2), uri.size());
+            const std::string_view host = uri.substr(2, slash - 2);
+            // Another host's file is a network path, as "//host/share/a.png".
+            if (!host.empty() && !startsWithWithoutCase(host, "localhost"))
+                return uri;
+            uri.remove_prefix(slash);
+        }
+        // "file:///C:/tex" names "C:/tex", and "file:///home/u" "/home/u".
+        if (uri.size() > 1 && uri[0] == '/' && hasDrive(uri.substr(1)))
+            uri.remove_prefix(1);
+        return uri;
+    }
+    if (uri.substr(0, 2) == "./") {
+        const std::string_view rest = uri.substr(2);
+        if (rest.substr(0, rest.find('/')).find(':') != std::string_view::npos)
+            return rest;
+    }
+    return uri;
+}
+
+/// The bytes of the escapes, but for those of a NUL and of the separators.
+std::string decoded(std::string_view path) {
+    std::string bytes;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (isEscape(path.substr(i))) {
+            const char c =
+                static_cast<char>(valueOfDigit(path[i + 1]) * 16 + valueOfDigit(path[i + 2]));
+            if (c != '\0' && c != '/' && c != '\\') {
+                bytes += c;
+                i += 2;
+                continue;
+            }
+        }
+        bytes += path[i];
+    }
+    return bytes;
+}
+
 } // namespace
 
 std::string uriOfFile(std::string_view path) {
     std::string uri;
+    if (hasDrive(path))
+        uri = "file:///";
+    else if (path.substr(0, path.find_first_of("/\\")).find(':') != std::string_view::npos)
+        uri = "./";
     for (const char c : path) {
         if (c == '\\') {
             uri += '/';
@@ -64,19 +127,18 @@ std::string uriOfFile(std::string_view path) {
     return uri;
 }
 
-std::string fileOfURI(std::string_view uri) {
+std::vector<std::string> filesOfURI(std::string_view uri) {
     if (!isURI(uri))
-        return std::string(uri);
-    std::string path;
-    for (std::size_t i = 0; i < uri.size(); ++i) {
-        if (uri[i] == '%') {
-            path += static_cast<char>(valueOfDigit(uri[i + 1]) * 16 + valueOfDigit(uri[i + 2]));
-            i += 2;
-        } else {
-            path += uri[i];
-        }
-    }
-    return path;
+        return {std::string(uri)};
+    const std::string_view path = pathOf(uri);
+    std::vector<std::string> files{decoded(path)};
+    if (files.front() != path)
+        files.emplace_back(path);
+    return files;
+}
+
+std::string fileOfURI(std::string_view uri) {
+    return filesOfURI(uri).front();
 }
 
 } // namespace kestrane::collada::io
