@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <array>
 #include <csignal>
 #include <regex>
 
@@ -64,11 +65,12 @@ TEST_F(Writer, SavesASceneThatHasNothing) {
             ContainsRegex(
                 "<created>[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}</created>"),
             HasSubstr(R"(<unit meter="0.00999999978" name="meter"/><up_axis/></asset>)"
-                      R"(<library_visual_scenes><visual_scene/></library_visual_scenes>)"
-                      R"(<scene><instance_visual_scene url="#"/></scene></COLLADA>)")));
+                      R"(<scene/></COLLADA>)")));
     EXPECT_THAT(takeLog(), HasSubstr("[WARN] Scene has no Geometry Manager. No Geometry saved."));
     EXPECT_EQ(files().size(), 1u);
-    EXPECT_TRUE(load(folder / "saved.dae")->getRoot());
+    // A scene without nodes has no visual scene, which would need one.
+    EXPECT_FALSE(scene->getRoot());
+    EXPECT_FALSE(load(folder / "saved.dae")->getRoot());
 }
 
 TEST_F(Writer, WritesTheFormsThatOtherProgramsAndStoredDocumentsExpect) {
@@ -200,6 +202,76 @@ TEST_F(Writer, FindsTexturesByIdOrFileNameAndNamesEffectsBesideTheDocument) {
     EXPECT_THAT(
         linesAbout(load(folder / "saved.dae"), {"parameter"}),
         ElementsAre("parameter shown texture sky", "parameter lost texture KRI_DEFAULT_IMAGE"));
+}
+
+TEST_F(Writer, WritesTheFileOfAnImageAsAUriThatNamesItForEveryReader) {
+    // Each file, what we write, and what we read back: the same file, with "/" for "\".
+    const std::vector<std::array<std::string, 3>> cases{
+        {R"(C:\tex\a b.png)", "file:///C:/tex/a%20b.png", "C:/tex/a b.png"},
+        {"d:/a.png", "file:///d:/a.png", "d:/a.png"},
+        {"a:b.png", "./a:b.png", "a:b.png"},
+        {R"(a:b\c.png)", "./a:b/c.png", "a:b/c.png"},
+        {"tex/a:b.png", "tex/a:b.png", "tex/a:b.png"},
+        {"/home/u/a b.png", "/home/u/a%20b.png", "/home/u/a b.png"},
+        {"tex/100%41.png", "tex/100%2541.png", "tex/100%41.png"},
+        {R"(\\server\share\a.png)", "//server/share/a.png", "//server/share/a.png"}};
+    const Scene scene = newScene();
+    std::vector<boost::shared_ptr<scene::Image>> images;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        images.push_back(boost::make_shared<scene::Image>("i" + std::to_string(i), cases[i][0],
+                                                          "i" + std::to_string(i)));
+    scene->setImageLibrary(images);
+
+    const std::string text = savedText(scene);
+    const Scene again = load(folder / "saved.dae");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i][0]);
+        EXPECT_THAT(text, HasSubstr("<init_from>" + cases[i][1] + "</init_from>"));
+        EXPECT_EQ(again->getImageByID("i" + std::to_string(i))->getFilename(), cases[i][2]);
+    }
+}
+
+TEST_F(Writer, LeavesOutWithAWarningASamplerThatNamesNoSourceAndItsChannels) {
+    const Scene scene = loadText(
+        "<library_animations><animation id='a'><source id='t'><float_array count='1'>0"
+        "</float_array></source><sampler id='kept'><input semantic='INPUT' source='#t'/>"
+        "<input semantic='OUTPUT' source='#none'/></sampler><sampler id='lost'><input "
+        "semantic='INPUT' source='#none'/><input semantic='OUTPUT' source='#gone'/></sampler>"
+        "<channel source='#lost' target='n/translate.Y'/><channel source='#kept' "
+        "target='n/translate.X'/></animation><animation id='b'><sampler id='alone'><input "
+        "semantic='INPUT' source='#none'/></sampler><channel source='#alone' "
+        "target='n/translate.Z'/>"
+        "</animation></library_animations>",
+        "<node id='n'><translate sid='translate'>0 0 0</translate></node>");
+    EXPECT_THAT(savedText(scene),
+                AllOf(HasSubstr(R"(<sampler id="kept"><input semantic="INPUT" source="#t"/>)"
+                                R"(</sampler><channel source="#kept" target="n/translate.X"/>)"
+                                R"(</animation></library_animations>)"),
+                      Not(HasSubstr("lost")), Not(HasSubstr("alone"))));
+    const std::string log = takeLog();
+    EXPECT_THAT(log, AllOf(HasSubstr("[WARN] Sampler lost of animation a has no source."),
+                           HasSubstr("[WARN] Sampler alone of animation b has no source.")));
+    EXPECT_THAT(linesAbout(load(folder / "saved.dae"), {"animation", "channel"}),
+                ElementsAre("animation a - [] n translate.X", "channel kept n/translate.X"));
+}
+
+TEST_F(Writer, SavesNoVisualSceneForADocumentWhoseVisualSceneWasNotRead) {
+    for (const char* url : {"elsewhere.dae#s", "#none"}) {
+        SCOPED_TRACE(url);
+        const Scene scene = load(folder.write(
+            "given.dae",
+            std::string("<COLLADA xmlns='http://www.collada.org/2005/11/COLLADASchema' "
+                        "version='1.4.1'><library_cameras><camera id='c'><optics>"
+                        "<technique_common><perspective><yfov>40</yfov><znear>1</znear><zfar>9"
+                        "</zfar></perspective></technique_common></optics></camera>"
+                        "</library_cameras><scene><instance_visual_scene url='") +
+                url + "'/></scene></COLLADA>"));
+        EXPECT_THAT(savedText(scene),
+                    AllOf(HasSubstr(R"(<library_cameras><camera id="c">)"),
+                          Not(HasSubstr("visual_scene")), HasSubstr("<scene/></COLLADA>")));
+        EXPECT_THAT(linesAbout(load(folder / "saved.dae"), {"camera"}),
+                    ElementsAre("camera c - 0 40 1 9"));
+    }
 }
 
 TEST_F(Writer, SkipsAShapeWithoutAFormAndKeepsThoseAfterIt) {

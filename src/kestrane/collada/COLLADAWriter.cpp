@@ -101,6 +101,7 @@ void COLLADAWriter::startAfresh() {
     files_ = std::make_unique<io::FileReplacement>();
     libraryPhysicsMaterials_.clear();
     arrayIDs_.clear();
+    visualSceneID_.clear();
     document_->create();
 }
 
@@ -124,7 +125,8 @@ void COLLADAWriter::writeAsset(const Manager& manager) {
 
 void COLLADAWriter::writeScene(const Manager& manager) {
     daeElement* element = document_->add(document_->root(), "scene");
-    document_->add(element, "instance_visual_scene", {{"url", '#' + manager->getSceneID()}});
+    if (!visualSceneID_.empty())
+        document_->add(element, "instance_visual_scene", {{"url", '#' + visualSceneID_}});
     for (const auto& physicsScene : manager->getInstancedPhysicsScenes())
         if (physicsScene)
             document_->add(element, "instance_physics_scene", {{"url", urlOf(physicsScene)}});

@@ -140,6 +140,8 @@ private:
     std::unique_ptr<io::FileReplacement> files_;
     std::unordered_set<const scene::PhysicsMaterial*> libraryPhysicsMaterials_;
     std::unordered_set<std::string> arrayIDs_;
+    /// The id of the visual scene that was written, empty when there was none to write.
+    std::string visualSceneID_;
 };
 
 } // namespace kestrane::collada

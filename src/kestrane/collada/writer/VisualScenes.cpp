@@ -6,12 +6,23 @@
 namespace kestrane::collada {
 
 void COLLADAWriter::writeLibraryVisualScenes(const Manager& manager) {
+    // The schema wants a node in a visual scene. A scene has none when its document's visual scene
+    // was not read, as one in another document or one that its url does not name.
+    const auto root = manager->getRoot();
+    if (!root || root->getChildCount() == 0) {
+        if (manager->getEvaluatorsCount() > 0 || manager->getSurrounding())
+            logger_.log("[WARN] The scene has no nodes. Its evaluators and its surrounding are "
+                        "not saved.");
+        else
+            logger_.log("[INFO] The scene has no nodes. No visual scene is saved.");
+        return;
+    }
+    visualSceneID_ = manager->getSceneID().empty() ? generateID() : manager->getSceneID();
     daeElement* element =
         document_->add(addLibrary("library_visual_scenes"), "visual_scene",
-                       {{"id", manager->getSceneID()}, {"name", manager->getSceneName()}});
-    if (const auto root = manager->getRoot())
-        for (const auto& node : root->getChildren())
-            writeSceneNode(manager, node, element);
+                       {{"id", visualSceneID_}, {"name", manager->getSceneName()}});
+    for (const auto& node : root->getChildren())
+        writeSceneNode(manager, node, element);
     for (unsigned i = 0; i < manager->getEvaluatorsCount(); ++i)
         writeSceneEvaluator(manager, manager->getEvaluatorAt(i), element);
 
