@@ -95,13 +95,14 @@ std::string elementNamed(const XmlElement& scope, const std::string& name,
         while (!queue.empty()) {
             const XmlElement* element = queue.front();
             queue.pop_front();
-            for (std::size_t i = 0, same = 0; i < element->children.size(); ++i) {
-                const XmlElement& child = element->children[i];
+            for (const XmlElement& child : element->children) {
                 if (child.attribute(attribute) == name) {
                     *found = &child;
+                    const auto same = std::count_if(
+                        element->children.data(), &child,
+                        [&](const XmlElement& sibling) { return sibling.tag == child.tag; });
                     return child.tag + '#' + std::to_string(same);
                 }
-                same += element->children[i].tag == child.tag;
                 queue.push_back(&child);
             }
         }
