@@ -55,15 +55,54 @@ XmlElement elementOf(const std::string& tag, const boost::property_tree::ptree& 
     return element;
 }
 
+/// The text of a document in UTF-8, which is how it is when it has no mark of UTF-16.
+std::string utf8Of(const std::string& bytes) {
+    const bool isLittleEndian = bytes.compare(0, 2, "\xFF\xFE") == 0;
+    if (!isLittleEndian && bytes.compare(0, 2, "\xFE\xFF") != 0)
+        return bytes;
+    const auto unitAt = [&](std::size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return isLittleEndian ? first | second << 8 : first << 8 | second;
+    };
+    std::string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        char32_t code = unitAt(i);
+        if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size()) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00);
+            i += 2;
+        }
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code < 0x800) {
+            text += static_cast<char>(0xC0 | code >> 6);
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            text += static_cast<char>(0xE0 | code >> 12);
+            text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | code >> 18);
+            text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+            text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return text;
+}
+
 /// A document's elements, with those that have an id by their id.
 class Xml {
 public:
     explicit Xml(const fs::path& file) {
         try {
             boost::property_tree::ptree tree;
-            boost::property_tree::read_xml(file.string(), tree);
+            std::istringstream text(utf8Of(contentsOf(file)));
+            boost::property_tree::read_xml(text, tree);
             root_ = elementOf("", tree);
-        } catch (const boost::property_tree::ptree_error&) {
+        } catch (const boost::property_tree::ptree_error& error) {
+            // What is resolved against the document would then name nothing on either side.
+            ADD_FAILURE() << "Could not read " << file << ": " << error.what();
             return;
         }
         index(root_);
