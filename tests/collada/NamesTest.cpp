@@ -141,8 +141,8 @@ TEST_F(Names, WritesTheParameterThatASetparamSetsAsItWasRead) {
     EXPECT_THAT(linesAbout(load(folder / "a.dae"), {"parameter"}),
                 ElementsAre("parameter colors[0] float3 1 0 0",
                             "parameter light.color float3 0 1 0",
-                            "parameter diffuse_map texture KRI_DEFAULT_IMAGE",
-                            "parameter diffuse_sampler fx_sampler2D_common diffuse_map"));
+                            "parameter diffuse map texture KRI_DEFAULT_IMAGE",
+                            "parameter diffuse sampler fx_sampler2D_common diffuse map"));
 }
 
 TEST_F(Names, KeepsTheSidsOfTheValuesThatAnimationsTarget) {
@@ -224,9 +224,8 @@ TEST_F(Names, KeepsEveryReferenceToARenamedObjectWhole) {
                     "attachment", "moves",     "constrains", "simulated"}),
         ElementsAre("scene the_scene The_scene 1 1 wall_texture",
                     "image wall_texture wall_texture maps/wall 01 #2.png",
-                    "material bois_peint paint_fx main_pass",
-                    "parameter diffuse_map texture wall_texture",
-                    "parameter diffuse_sampler fx_sampler2D_common diffuse_map",
+                    "material bois_peint paint_fx -", "parameter diffuse map texture wall_texture",
+                    "parameter diffuse sampler fx_sampler2D_common diffuse map",
                     "material defaultMaterial defaultEffect -",
                     "render final_pass arm_node [front_1] bois_peint",
                     "mesh _1st_mesh - _1st_mesh_vertices [[POSITION _1st_mesh_positions -1]]",

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -229,12 +230,20 @@ public:
         return nothing;
     }
 
+    /// An effect names its techniques as identifiers, so any other name chooses none, as no name
+    /// does.
+    static std::string techniqueOf(const Material& material) {
+        static const std::regex identifier("[A-Za-z_][A-Za-z0-9_]*");
+        const std::string name = material.getTechnique();
+        return std::regex_match(name, identifier) ? name : "-";
+    }
+
     /// A symbol without a material is drawn with the default one.
     std::string of(const boost::shared_ptr<Material>& material) const {
         if (!material || material->getMaterialID() == "defaultMaterial")
             return "the default material";
         std::string text = "material of " + ofEffect(material->getEffectID()) + " technique " +
-                           material->getTechnique();
+                           techniqueOf(*material);
         for (const auto& parameter : material->getMaterialParameters())
             text += ' ' + parameter->getName() + '=' +
                     (parameter->getType() == "texture"
@@ -267,9 +276,12 @@ public:
             text += " skin " + hashOf(skin->getBindShapeMatrix()) + ' ' +
                     hashOf(skin->getVCount()) + ' ' + hashOf(skin->getV());
             // A save completes a skin that lacks a source that the schema demands with an empty
-            // one.
+            // one. The weights are compared influence by influence, since a save gives a joint
+            // that stands alone a weight of its own.
+            const auto weights = skin->getVertexWeightsInput("WEIGHT");
             for (const auto& stream : skin->getStreams())
-                if (stream->count > 0 || !stream->data.empty() || !stream->names.empty())
+                if (stream != weights &&
+                    (stream->count > 0 || !stream->data.empty() || !stream->names.empty()))
                     text += " [" + of(*stream) + ']';
         }
         if (const auto& morph = controller->getMorph())
@@ -572,12 +584,14 @@ private:
                                ? -1
                                : v[at + offset->second];
                 };
+                // A joint that stands alone is a whole influence.
                 const long joint = value("JOINT");
                 const long weight = value("WEIGHT");
                 text += ' ' + std::to_string(joint) + ':' +
                         (weights && weight >= 0 && weight < static_cast<long>(weights->data.size())
                              ? std::to_string(weights->data[weight])
-                             : "unweighted");
+                         : joint >= 0 ? "1.000000"
+                                      : "none");
             }
             text += " ]";
         }
@@ -715,43 +729,11 @@ Targets referencesOf(const Scene& scene, const fs::path& document) {
     return Collector(*scene, document).collect();
 }
 
-/// References known to come back naming something else until the mapping of ids, sids and targets
-/// (items 1, 2, 3 and 6 of issue 26) and the keeping of morphs and skins (items 4, 5 and 8) land.
-/// Each row is a document, the start of the place of a reference in it, and what it awaits. Empty
-/// this table as they land: a row whose references come back whole fails the test.
-struct ExpectedFailure {
-    const char* document;
-    const char* reference;
-    const char* awaits;
-};
-
-const std::vector<ExpectedFailure> expectedFailures{
-    {"misnamed.dae", "evaluator 0 render 0 material", "issue 26, item 3: setparam refs"},
-    {"misnamed.dae", "material 0", "issue 26, item 3: setparam refs"},
-    {"misnamed.dae", "root/1 controller 0 primitive 0", "issue 26, item 3: setparam refs"},
-    {"misnamed.dae", "root/1 geometry 0 primitive 0", "issue 26, item 3: setparam refs"},
-    {"blender-shape-keys.dae", "controller 0 morph target", "issue 26, item 4: morph targets"},
-    {"blender-shape-keys.dae", "animation 0 channel 0", "issue 26, item 4: morph targets"},
-    {"workshop.dae", "root/2 controller 0 joint", "issue 26, item 5: IDREF joints"},
-    {"robot-arm-rigid-links.dae", "root/1 controller 0 joint", "issue 26, item 5: IDREF joints"},
-    {"robot-arm-rigid-links.dae", "controller 0 influences",
-     "issue 26, item 8: JOINT-only vertex_weights"},
-};
-
-const ExpectedFailure* expectedFailureOf(const fs::path& document, const std::string& reference) {
-    for (const ExpectedFailure& failure : expectedFailures)
-        if (document.filename() == failure.document &&
-            reference.compare(0, std::strlen(failure.reference), failure.reference) == 0)
-            return &failure;
-    return nullptr;
-}
-
 class References : public DocumentTest, public testing::WithParamInterface<fs::path> {};
 
 TEST_P(References, NameTheSameObjectsAfterASaveInEveryFormat) {
     const Scene scene = load(GetParam());
     const Targets before = referencesOf(scene, GetParam());
-    std::set<const ExpectedFailure*> seen;
     for (const Format format :
          {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
         SCOPED_TRACE(static_cast<int>(format));
@@ -764,19 +746,7 @@ TEST_P(References, NameTheSameObjectsAfterASaveInEveryFormat) {
             const std::string now = found == after.end() ? "no such reference" : found->second;
             if (now == named || (named == nothing && found == after.end()))
                 continue;
-            if (const ExpectedFailure* failure = expectedFailureOf(GetParam(), where)) {
-                seen.insert(failure);
-                continue;
-            }
             ADD_FAILURE() << where << "\n  named: " << named << "\n  names: " << now;
-        }
-    }
-    // A row that no longer fails goes, so that the table says what is still to mend.
-    for (const ExpectedFailure& failure : expectedFailures) {
-        if (GetParam().filename() == failure.document) {
-            EXPECT_TRUE(seen.count(&failure))
-                << failure.reference << " names what it named: the row that awaits "
-                << failure.awaits << " can go.";
         }
     }
 }

@@ -36,13 +36,29 @@ std::vector<fs::path> exportedDocuments() {
     return files;
 }
 
+/// The techniques of materials that no effect can declare, since they are not identifiers.
+std::vector<std::string> undeclarableTechniquesOf(const Scene& scene) {
+    const std::regex identifier("[A-Za-z_][A-Za-z0-9_]*");
+    std::vector<std::string> techniques;
+    for (const auto& material : scene->getMaterialList())
+        if (const std::string technique = material->getTechnique();
+            !technique.empty() && !std::regex_match(technique, identifier))
+            techniques.push_back(technique);
+    return techniques;
+}
+
 /// A symbol without a material is drawn with the default one, and comes back bound to it. An
-/// animation that holds nothing is not saved.
+/// animation that holds nothing is not saved, and nor is a technique that chooses nothing.
 std::vector<std::string> comparable(const Scene& scene) {
     const std::regex unbound(R"( ?\[[^ \[]+ (-|defaultMaterial)\])");
     const std::regex empty(R"(animation .* \[\] - -)");
+    const std::vector<std::string> undeclarable = undeclarableTechniquesOf(scene);
     std::vector<std::string> lines;
-    for (const std::string& line : linesOf(*scene)) {
+    for (std::string line : linesOf(*scene)) {
+        if (boost::starts_with(line, "material "))
+            for (const std::string& technique : undeclarable)
+                if (boost::ends_with(line, ' ' + technique))
+                    line.replace(line.size() - technique.size(), technique.size(), "-");
         if (boost::starts_with(line, "shows"))
             lines.push_back(std::regex_replace(line, unbound, ""));
         else if (!boost::starts_with(line, "material defaultMaterial") &&
@@ -141,7 +157,10 @@ void expectSameScene(const Scene& again, const Scene& scene) {
         if (lettersAndDigitsOf(actual[i]) == lettersAndDigitsOf(expected[i]))
             expected[i] = actual[i];
     ASSERT_THAT(actual, testing::ContainerEq(expected));
-    expectSamePlacement(*again->getRoot(), *scene->getRoot());
+    // A document whose visual scene was not read has no root.
+    ASSERT_EQ(!again->getRoot(), !scene->getRoot());
+    if (scene->getRoot())
+        expectSamePlacement(*again->getRoot(), *scene->getRoot());
 }
 
 class RoundTrip : public DocumentTest, public testing::WithParamInterface<fs::path> {

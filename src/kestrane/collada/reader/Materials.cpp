@@ -2,6 +2,7 @@
 
 #include <kestrane/collada/detail/Elements.h>
 #include <kestrane/collada/detail/Names.h>
+#include <kestrane/collada/io/detail/NameMapping.h>
 
 #include <set>
 #include <unordered_set>
@@ -42,6 +43,35 @@ Shared<scene::MaterialParameter> readParameter(domInstance_effect::domSetparam* 
     daeElement* text = type.rfind(samplerTypePrefix, 0) == 0 ? value->getChild("source") : value;
     return boost::make_shared<scene::MaterialParameter>(name, type,
                                                         text ? io::contentOf(*text) : "");
+}
+
+/// `name` less the "_2", "_3" and so on that a save puts after a name that another has become.
+std::string_view withoutSerial(std::string_view name) {
+    const std::size_t underscore = name.rfind('_');
+    if (underscore == name.npos || underscore + 1 == name.size() ||
+        name.find_first_not_of("0123456789", underscore + 1) != name.npos)
+        return name;
+    return name.substr(0, underscore);
+}
+
+/// The parameter that a sampler samples. Its `<source>` is an XML name, and a save writes the ref
+/// of a parameter that is none, such as `diffuse map`, as the name that it becomes there.
+const scene::MaterialParameter* sampledBy(const scene::MaterialParameter& sampler,
+                                          const SharedList<scene::MaterialParameter>& parameters) {
+    const std::string source = sampler.getValue();
+    const scene::MaterialParameter* found = nullptr;
+    for (const auto& parameter : parameters) {
+        if (parameter->getName() == source)
+            return nullptr; // it names one as it is
+        const std::string mapped = io::toNCName(parameter->getName());
+        if (parameter.get() != &sampler && !io::isNCName(parameter->getName()) &&
+            (mapped == source || mapped == withoutSerial(source))) {
+            if (found)
+                return nullptr; // which one cannot be told
+            found = parameter.get();
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -108,7 +138,13 @@ COLLADAReader::GeometryUse& COLLADAReader::useOf(const Shared<scene::IGeometry>&
 
 SharedList<scene::MaterialParameter>
 COLLADAReader::processMaterialParameters(domInstance_effect* instance) {
-    return readEach(instance->getSetparam_array(), readParameter);
+    SharedList<scene::MaterialParameter> parameters =
+        readEach(instance->getSetparam_array(), readParameter);
+    for (const auto& parameter : parameters)
+        if (parameter->getType().rfind(samplerTypePrefix, 0) == 0)
+            if (const scene::MaterialParameter* sampled = sampledBy(*parameter, parameters))
+                parameter->setValue(sampled->getName());
+    return parameters;
 }
 
 Shared<scene::InstanceGeometry>

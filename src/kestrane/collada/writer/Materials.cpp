@@ -2,6 +2,7 @@
 
 #include <kestrane/collada/detail/Names.h>
 #include <kestrane/collada/detail/Values.h>
+#include <kestrane/collada/io/detail/NameMapping.h>
 
 #include <unordered_map>
 
@@ -66,6 +67,21 @@ private:
     std::unordered_map<std::string, std::string> imageIDs_;
 };
 
+/// Names the technique that a material chooses.
+void writeTechniqueHint(io::Document& document, core::logger::Logger& logger,
+                        const std::string& technique, daeElement* instance) {
+    if (technique.empty())
+        return;
+    // Every name that an effect can give a technique is an XML name, so a hint that is none
+    // chooses nothing, as no hint does.
+    if (!io::isNCName(technique)) {
+        logger.log("[WARN] The technique " + technique +
+                   " is not a name that an effect can declare. Its hint is not saved.");
+        return;
+    }
+    document.add(instance, "technique_hint", {{"platform", names::platform}, {"ref", technique}});
+}
+
 } // namespace
 
 void COLLADAWriter::writeLibraryMaterials(const Manager& manager) {
@@ -83,9 +99,7 @@ void COLLADAWriter::writeLibraryMaterials(const Manager& manager) {
         }
         daeElement* instance =
             document_->add(element, "instance_effect", {{"url", '#' + material->getEffectID()}});
-        if (const std::string technique = material->getTechnique(); !technique.empty())
-            document_->add(instance, "technique_hint",
-                           {{"platform", names::platform}, {"ref", technique}});
+        writeTechniqueHint(*document_, logger_, material->getTechnique(), instance);
         for (const auto& parameter : material->getMaterialParameters())
             parameters.write(*parameter, instance);
     }

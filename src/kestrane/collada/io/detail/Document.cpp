@@ -49,7 +49,7 @@ Kind kindOfAttribute(std::string_view element, std::string_view attribute) {
     if (element == "channel" && attribute == "target")
         return Kind::Target;
     if (element == "setparam" && attribute == "ref")
-        return Kind::Parameter;
+        return Kind::Text; // a token that names a parameter of the effect, perhaps with "[0]"
     const auto found = kinds.find(attribute);
     return found == kinds.end() ? Kind::Text : found->second;
 }
@@ -82,8 +82,6 @@ std::string written(NameMapping& names, Kind kind, const std::string& value) {
         return names.reference(value);
     case Kind::Target:
         return names.target(value);
-    case Kind::Parameter:
-        return names.parameter(value);
     case Kind::File:
         return uriOfFile(value);
     case Kind::Text:

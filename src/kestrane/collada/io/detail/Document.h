@@ -27,7 +27,7 @@ public:
     using Attributes = std::initializer_list<std::pair<const char*, std::string>>;
 
     /// What a value holds, where the schema asks more of it than of a text.
-    enum class Kind { Text, Name, Names, Reference, Target, Parameter, File };
+    enum class Kind { Text, Name, Names, Reference, Target, File };
 
     /// How deep nodes, or animations, may be nested. Whoever walks them does so recursively.
     static constexpr int maxNesting = 1024;

@@ -155,12 +155,6 @@ std::string NameMapping::target(std::string_view target) {
     }
 }
 
-std::string NameMapping::parameter(std::string_view ref) {
-    // The schema takes any token here; only the parameter's own name follows what its sid became.
-    const std::size_t selector = std::min(ref.find('['), ref.find('.'));
-    return name(ref.substr(0, selector)) + std::string(ref.substr(std::min(selector, ref.size())));
-}
-
 std::string NameMapping::names(std::string_view list) {
     std::string written;
     while (true) {

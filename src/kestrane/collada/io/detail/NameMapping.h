@@ -47,10 +47,6 @@ public:
     /// selector such as ".X", "(0)" or "(0)(1)" after the last of them, which stays as it is.
     std::string target(std::string_view target);
 
-    /// The parameter of an effect that a `<setparam>` sets: a name, perhaps with "[0]" or
-    /// ".member" after it, which stays as it is.
-    std::string parameter(std::string_view ref);
-
     /// A list of names separated by white space.
     std::string names(std::string_view list);
 
