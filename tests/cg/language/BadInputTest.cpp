@@ -118,5 +118,43 @@ TEST_F(BadInput, InAPassNamesWhatIsNotSupported) {
     }
 }
 
+// What a conversion of such a float gives is left undefined, so the value is refused instead.
+TEST_F(BadInput, AFloatThatNoIntegerHoldsIsRefusedWhereItIsWorkedOut) {
+    for (const auto& [source, reason] : std::initializer_list<Case>{
+             {"int a = floor(1e30);", "effect(1) : error: the initial value of \"a\""},
+             {"int a = -3e9;", "-3e+09 is out of the range of an int"},
+             {"uint a = -1.5;", "out of the range of a uint"},
+             {"uint a = 5e9;", "out of the range of a uint"},
+             {"int a = sqrt(-1.0);", "converts a NaN"},
+             {"int2 a = int2(1, 1.0 / 0.0);", "out of the range"},
+             {"float a[2] = {1, 2}; float b = a[sqrt(-1.0)];", "converts a NaN"},
+         }) {
+        SCOPED_TRACE(source);
+        EXPECT_FALSE(cgCreateEffect(cg, source.c_str(), nullptr));
+        EXPECT_THAT(listing(), HasSubstr(reason));
+        cgGetError();
+    }
+    for (const auto& [state, reason] : std::initializer_list<Case>{
+             {"\nStencilRef = int(floor(1e30));", "effect(3) : error: the value of \"StencilRef\""},
+             {"StencilRef = int(pow(-1.0, 0.5));", "converts a NaN"},
+             {"StencilMask = uint(-exp(100.0));", "out of the range of a uint"},
+         }) {
+        SCOPED_TRACE(state);
+        const CGeffect effect = compile("technique {\n pass {" + state + "} }");
+        EXPECT_FALSE(cgValidateTechnique(cgGetFirstTechnique(effect)));
+        EXPECT_THAT(listing(), HasSubstr(reason));
+        cgGetError();
+    }
+    // Those that fit are truncated, as before.
+    const CGeffect effect =
+        compile("int a = -2147483648.5; uint b = 4294967040.0; int c = 3e9 - 2e9;");
+    for (const auto& [name, expected] :
+         {std::pair{"a", std::numeric_limits<int>::min()}, {"c", 1'000'000'000}}) {
+        int value = 0;
+        cgGetParameterValueic(parameter(effect, name), 1, &value);
+        EXPECT_EQ(value, expected) << name;
+    }
+}
+
 } // namespace
 } // namespace kestrane::cg

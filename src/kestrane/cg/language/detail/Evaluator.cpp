@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <set>
+#include <sstream>
 #include <unordered_map>
 
 namespace kestrane::cg::language {
@@ -58,6 +60,7 @@ double binaryOperation(const std::string& operation, ScalarKind scalar, double a
     return operation == "*" ? a * b : a / b;
 }
 
+/// Of an int or a uint, which the evaluator keeps in range.
 std::int32_t bitsOf(double integer) {
     return std::int32_t(std::uint32_t(std::int64_t(integer)));
 }
@@ -65,13 +68,17 @@ std::int32_t bitsOf(double integer) {
 /// The bit functions of the library that have no body; nothing for the others.
 std::optional<double> bitPrimitive(const std::string& name, double x) {
     constexpr int wordBits = 32;
-    const auto bits = std::uint32_t(bitsOf(x));
+    static const std::set<std::string> names{
+        "floatToRawIntBits", "intBitsToFloat", "bitCount", "findLSB", "findMSB", "bitfieldReverse"};
+    if (!names.count(name))
+        return std::nullopt;
     if (name == "floatToRawIntBits") {
         const auto real = float(x);
         std::uint32_t word = 0;
         std::memcpy(&word, &real, sizeof word);
         return std::int32_t(word);
     }
+    const auto bits = std::uint32_t(bitsOf(x));
     if (name == "intBitsToFloat") {
         float real = 0;
         std::memcpy(&real, &bits, sizeof real);
@@ -95,9 +102,24 @@ std::optional<double> bitPrimitive(const std::string& name, double x) {
         return lowest;
     if (name == "findMSB")
         return last;
-    if (name == "bitfieldReverse")
-        return std::int32_t(reversed);
-    return std::nullopt;
+    return std::int32_t(reversed);
+}
+
+/// A float that is converted to an integer must fit it once it is truncated, as GL leaves the
+/// result undefined otherwise.
+double checkedInteger(double value, ScalarKind scalar) {
+    constexpr double signedEnd = 2147483648.0;
+    constexpr double unsignedEnd = 4294967296.0;
+    const double whole = std::trunc(value);
+    const bool fits = scalar == ScalarKind::UInt ? whole >= 0 && whole < unsignedEnd
+                                                 : whole >= -signedEnd && whole < signedEnd;
+    if (!fits) {
+        std::ostringstream text;
+        text << "the float " << value << " is out of the range of "
+             << (scalar == ScalarKind::UInt ? "a uint" : "an int");
+        throw NoValue(std::isnan(value) ? "it converts a NaN to an integer" : text.str());
+    }
+    return whole;
 }
 
 /// The library's functions that have no body. `y` is the last argument.
@@ -233,7 +255,7 @@ private:
         const double member = expression->operation == Operation::Field
                                   ? expression->components[0]
                                   : value(expression->operands[1])[0];
-        if (member < 0 || member >= memberCount(whole))
+        if (!(member >= 0 && member < memberCount(whole)))
             throw NoValue("an index is out of range");
         if (!place.swizzle.empty())
             return select(std::move(place), {int(member)});
@@ -250,10 +272,15 @@ private:
     }
 
     Numbers construct(const Expression& expression) {
+        const Type& type = *expression.type;
+        const bool isInteger =
+            type.isNumeric() && !isFloating(type.scalar) && type.scalar != ScalarKind::Bool;
         Numbers numbers;
-        for (Expr operand : expression.operands)
+        for (Expr operand : expression.operands) {
+            const bool isChecked = isInteger && isFloating(operand->type->scalar);
             for (const double number : value(operand))
-                numbers.push_back(number);
+                numbers.push_back(isChecked ? checkedInteger(number, type.scalar) : number);
+        }
         if (numbers.size() == 1)
             return Numbers(expression.type->componentCount, numbers[0]);
         return numbers;
