@@ -97,6 +97,54 @@ TEST_F(Geometry, EmitSeveralValuesForEachVertexAndRestartTheirStrips) {
     EXPECT_THAT(drawn(effect, GL_TRIANGLES, corners, 8, 4), IsNear({0, 0, 0, 0}));
 }
 
+TEST_F(Geometry, HandOnTheIdOfThePrimitiveOrTheOneTheyEmit) {
+    // Two triangles that cover the frame, each painted by its id: the lower left is the first.
+    const std::vector<std::array<float, 2>> corners{{-1, -1}, {1, -1}, {-1, 1},
+                                                    {1, -1},  {1, 1},  {-1, 1}};
+    const std::string painted = R"(
+        float4 vertex(float4 p : POSITION) : POSITION { return p; }
+        float4 fragment(int id : PRIMITIVEID) : COLOR { return float4(id, 10 - id, 0, 1); }
+        TRIANGLE void passing(AttribArray<float4> p : POSITION) {
+            for (int i = 0; i < 3; i++)
+                emitVertex(p[i] : POSITION);
+        }
+        struct Corner { float4 place : POSITION; int id : PRIMITIVEID; };
+        TRIANGLE void renumbering(AttribArray<float4> p : POSITION, int id : PRIMITIVEID) {
+            Corner c;
+            c.id = 2 * id + 5;
+            for (int i = 0; i < 3; i++) {
+                c.place = p[i];
+                emitVertex(c);
+            }
+        }
+        TRIANGLE void once(AttribArray<float4> p : POSITION, uint id : SV_PrimitiveID) {
+            emitVertex(p[0] : POSITION, id + 3 : PRIMITIVEID);
+            emitVertex(p[1] : POSITION);
+            emitVertex(p[2] : POSITION);
+        })";
+    struct Case {
+        const char* geometry;
+        Float4 first;
+        Float4 second;
+    };
+    for (const Case& c : {
+             Case{"passing", {0, 10, 0, 1}, {1, 9, 0, 1}},
+             Case{"renumbering", {5, 5, 0, 1}, {7, 3, 0, 1}},
+             Case{"once", {3, 7, 0, 1}, {4, 6, 0, 1}},
+             Case{nullptr, {0, 10, 0, 1}, {1, 9, 0, 1}},
+         }) {
+        SCOPED_TRACE(c.geometry ? c.geometry : "without a geometry program");
+        const std::string geometry =
+            c.geometry ? std::string("GeometryProgram = compile gp4gp ") + c.geometry + "();" : "";
+        const CGeffect effect =
+            compile(painted + "technique { pass { VertexProgram = compile gp4vp vertex();" +
+                    geometry + "FragmentProgram = compile gp4fp fragment(); } }");
+        EXPECT_THAT(drawn(effect, GL_TRIANGLES, corners, 2, 2), IsNear(c.first));
+        EXPECT_THAT(drawn(effect, GL_TRIANGLES, corners, width - 3, height - 3), IsNear(c.second));
+        cgDestroyEffect(effect);
+    }
+}
+
 TEST_F(Geometry, RunUnderEveryProfileForThem) {
     const std::string source = std::string(vertex) + R"(
         TRIANGLE void geometry(AttribArray<float4> p : POSITION, AttribArray<float4> c : COLOR) {

@@ -227,6 +227,14 @@ std::string VaryingWriter::writeOutputs() {
             count(*target);
         }
     }
+    // The fragment program reads the id of its primitive from GL, which after a geometry program
+    // has it only as the geometry program sets it: the id of the primitive that it was given,
+    // unless it emits one of its own.
+    const auto isPrimitive = [](const Varying& varying) { return is(varying, "PRIMITIVEID"); };
+    if (stage_ == Stage::Geometry && nextStage_ == Stage::Fragment &&
+        std::any_of(next_->inputs.begin(), next_->inputs.end(), isPrimitive) &&
+        std::none_of(program_.outputs.begin(), program_.outputs.end(), isPrimitive))
+        lines += "    gl_PrimitiveID = gl_PrimitiveIDIn;\n";
     const auto isPosition = [](const Varying& output) { return is(output, "POSITION"); };
     if (stage_ != Stage::Fragment && nextStage_ == Stage::Fragment &&
         std::none_of(program_.outputs.begin(), program_.outputs.end(), isPosition)) {
@@ -278,7 +286,8 @@ std::optional<VaryingWriter::Register> VaryingWriter::namedOutput(const Varying&
     const Varying* input = next_ ? counterpart(next_->inputs, output) : nullptr;
     if (!input || (stage_ == Stage::TessellationControl && !levelOf(output).empty()))
         return std::nullopt;
-    if (nextStage_ == Stage::Fragment && (hasBuiltIn(output, *input) || is(output, "POSITION")))
+    if (nextStage_ == Stage::Fragment &&
+        (hasBuiltIn(output, *input) || is(output, "POSITION") || is(output, "PRIMITIVEID")))
         return std::nullopt;
     Register named = declare(output, *input, nextStage_, false);
     if (stage_ == Stage::TessellationControl)
@@ -294,6 +303,8 @@ std::optional<VaryingWriter::Register> VaryingWriter::builtInOutput(const Varyin
         return std::nullopt;
     if (is(output, "POSITION"))
         return Register{"gl_Position"};
+    if (is(output, "PRIMITIVEID") && stage_ == Stage::Geometry)
+        return Register{"gl_PrimitiveID", 1, ScalarKind::Int};
     if (is(output, "COLOR", 2) || is(output, "BCOL", 2))
         return Register{std::string(output.semantic == "COLOR" ? "gl_Front" : "gl_Back") +
                         (output.index == 0 ? "Color" : "SecondaryColor")};
