@@ -84,26 +84,60 @@ TEST_F(Varyings, BindBySemantic) {
 }
 
 TEST_F(Varyings, HandOnTheOneOfTwoOutputsOfASemanticThatIsWritten) {
-    // Were the unwritten position handed on, the quad would shrink to a point.
-    const std::string declarations =
-        "struct Out { float4 world : POSITION; float4 clip : POSITION; float4 c : TEXCOORD0; };\n"
-        "float4 fragment(float4 c : TEXCOORD0) : COLOR { return c; }\n";
+    // Were the unwritten position handed on, the quad would shrink to a point. The helpers are
+    // written as exporters and hand-written hosts write them.
+    const std::string declarations = R"(
+        struct Out { float4 world : POSITION; float4 clip : POSITION; float4 c : TEXCOORD0; };
+        float4 fragment(float4 c : TEXCOORD0) : COLOR { return c; }
+        Out make(float4 p) { Out o; o.clip = p; o.c = 0.5; return o; }
+        void fill(float4 p, out Out o) { o.clip = p; o.c = 0.5; }
+        void place(inout Out o, float4 p) { o.clip.xyz = p.xyz; o.clip.w = 1; }
+        struct Vertex { Out o; float4 clip() { return o.clip; } void set(float4 p) { o.clip = p; } };
+    )";
     for (const char* vertex : {
              "Out vertex(float4 p : POSITION) { Out o; o.clip = p; o.c = 0.5; return o; }",
              "void vertex(float4 p : POSITION, out Out o) { o.clip.xyz = p.xyz; o.clip.w = 1; "
              "o.c = 0.5; }",
+             "Out vertex(float4 p : POSITION) { return make(p); }",
+             "Out vertex(float4 p : POSITION) { Out o = (Out)0; o = make(p); return o; }",
+             "Out vertex(float4 p : POSITION) { Out a, b; a = make(p); b = a; b.c = 0.5;\n"
+             "    if (p.x > 0) return a; return b; }",
+             "Out vertex(float4 p : POSITION) { Out o; fill(p, o); return o; }",
+             "void vertex(float4 p : POSITION, out Out o) { fill(p, o); }",
+             "void vertex(float4 p : POSITION, out Out o) { o.c = 0.5; place(o, p); }",
+             "Out vertex(float4 p : POSITION) { Vertex v; v.o.c = 0.5; v.set(p); return v.o; }",
+             "Out vertex(float4 p : POSITION) { Out o[2]; o[1] = make(p); return o[1]; }",
+             "Out vertex(float4 p : POSITION) { Out o; o.c = 0.5;\n"
+             "    for (int i = 0; i < 3; i++) { if (i < 2) continue; o.clip = p; break; }\n"
+             "    return o; }",
+             "Out vertex(float4 p : POSITION) { Out o; o.c = 0.5;\n"
+             "    switch (int(p.x > 0)) { case 0: o.clip = p; break; default: fill(p, o); }\n"
+             "    return o; }",
          }) {
         SCOPED_TRACE(vertex);
         EXPECT_THAT(result(programs(declarations + vertex)), IsNear({0.5, 0.5, 0.5, 0.5}));
-        EXPECT_THAT(listing(), HasSubstr("effect(3) : warning: outputs share the semantic "
+        EXPECT_THAT(listing(), HasSubstr("effect(8) : warning: outputs share the semantic "
                                          "POSITION0; only the one that is written is handed on"));
     }
-    const CGeffect both = programs(
-        declarations + "Out vertex(float4 p : POSITION) { Out o = {p, p, 1}; o.world = o.clip = p; "
-                       "return o; }");
-    EXPECT_FALSE(cgValidateTechnique(cgGetFirstTechnique(both)));
-    EXPECT_THAT(listing(), HasSubstr("effect(3) : error: two outputs have the semantic POSITION0"));
-    cgGetError();
+    // Where either may be written, it cannot be told which to hand on.
+    for (const char* vertex : {
+             "Out vertex(float4 p : POSITION) { Out o = {p, p, 1}; o.world = o.clip = p; return o; "
+             "}",
+             "Out vertex(float4 p : POSITION) { Out o = make(p); o.world = p; return o; }",
+             "Out vertex(float4 p : POSITION) { Out a = make(p), b; b.world = p;\n"
+             "    if (p.x > 0) return a; return b; }",
+             "void vertex(float4 p : POSITION, out Out o) { o.world = p; if (p.x > 0) fill(p, o); "
+             "}",
+             "Out vertex(float4 p : POSITION) { Out o[2]; o[0].world = p; o[1].clip = p; "
+             "return o[1]; }",
+         }) {
+        SCOPED_TRACE(vertex);
+        const CGeffect both = programs(declarations + vertex);
+        EXPECT_FALSE(cgValidateTechnique(cgGetFirstTechnique(both)));
+        EXPECT_THAT(listing(),
+                    HasSubstr("effect(8) : error: two outputs have the semantic POSITION0"));
+        cgGetError();
+    }
 }
 
 TEST_F(Varyings, ReachDepthAndSeveralColourBuffers) {

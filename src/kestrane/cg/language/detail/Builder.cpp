@@ -287,15 +287,10 @@ Expr Builder::pin(Expr place, Exprs& steps) {
 }
 
 void Builder::markWritten(Expr target) {
-    std::vector<int> fields;
     for (; target->isPart(); target = target->operands[0]) {
         const auto& components = target->components;
         if (std::set<int>(components.begin(), components.end()).size() != components.size())
             fail("a swizzle that is written to names a component twice");
-        if (target->operation == Operation::Field)
-            fields.push_back(components[0]);
-        else
-            fields.clear();
     }
     Variable* variable = target->variable;
     if (!variable || variable->storage == Storage::Temporary)
@@ -303,8 +298,6 @@ void Builder::markWritten(Expr target) {
     if (variable->isConst)
         fail(inQuotes(variable->name) + " is const and cannot be written to");
     variable->isWritten = true;
-    if (!fields.empty())
-        variable->writtenFields.emplace(fields.rbegin(), fields.rend());
     into->usage.hasEffects |= variable->isGlobal();
 }
 

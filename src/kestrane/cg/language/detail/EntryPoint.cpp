@@ -15,26 +15,6 @@ namespace {
 
 constexpr int largestPatch = 32;
 
-void findReturns(const std::vector<Statement>& statements, std::set<const Variable*>& returned) {
-    for (const Statement& statement : statements) {
-        if (statement.action == Action::Return) {
-            Expr value = statement.expression;
-            const bool isLocal = value && value->operation == Operation::Variable &&
-                                 value->variable->storage == Storage::Local;
-            returned.insert(isLocal ? value->variable : nullptr);
-        }
-        findReturns(statement.body, returned);
-        findReturns(statement.otherwise, returned);
-    }
-}
-
-/// The local that every return of the function gives back; null when there is no such one.
-const Variable* returnedLocal(const Function& function) {
-    std::set<const Variable*> returned;
-    findReturns(function.body, returned);
-    return returned.size() == 1 ? *returned.begin() : nullptr;
-}
-
 /// Writes the `main` that stands between an entry function and the pipeline.
 class EntryPoint {
 public:
@@ -129,14 +109,12 @@ private:
         overload.declaration = &entry;
         Exprs arguments;
         std::vector<std::size_t> missing;
-        std::vector<std::pair<std::size_t, const Variable*>> outputPlaces;
         for (const Declaration& parameter : entry.parameters) {
             builder_.where = parameter.where;
             const TypePtr type = checker_.resolve(parameter.type);
             Expr argument = nullptr;
             if (!isUniform(parameter)) {
                 argument = varyingArgument(parameter, type);
-                outputPlaces.emplace_back(arguments.size(), argument->variable);
             } else if (next != given.end() && (givesAll || !isStatePath(parameter.semantic)))
                 argument = checker_.initialise(type, *next++);
             else
@@ -148,8 +126,6 @@ private:
         }
 
         const Function& function = checker_.instantiate(overload);
-        for (const auto& [i, place] : outputPlaces)
-            outputs_.carry(place, function.parameters[i]);
         builder_.where = program_.where;
         for (const std::size_t i : missing)
             if (function.parameters[i]->isRead)
@@ -161,11 +137,11 @@ private:
         if (function.result->kind != TypeKind::Void) {
             builder_.where = entry.result.where;
             Expr result = local("result", function.result);
-            outputs_.carry(result->variable, returnedLocal(function));
             outputs_.add(result, entry.result.semantic);
             call = builder_.assign(result, call);
         }
         program_.main.body.emplace_back().expression = call;
+        outputs_.writtenBy(program_.main);
     }
 
     Expr local(const std::string& name, const TypePtr& type) {

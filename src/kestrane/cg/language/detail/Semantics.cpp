@@ -109,29 +109,16 @@ void VaryingList::gather(Expr place, Varying& next) {
     }
 }
 
-/// By a write to it or to a part of it, or to the variable, if it is the whole.
-bool VaryingList::isWrittenByName(const Varying& output) const {
-    std::vector<int> fields;
-    Expr root = output.place;
-    for (; root->isPart(); root = root->operands[0])
-        if (root->operation == Operation::Field)
-            fields.push_back(root->components[0]);
-        else
-            fields.clear();
-    const Variable* variable = root->variable;
-    if (const auto carried = carriers_.find(variable); carried != carriers_.end())
-        variable = carried->second;
-    if (!variable)
-        return false;
-    if (fields.empty())
-        return variable->isWritten;
-    std::reverse(fields.begin(), fields.end());
-    return std::any_of(variable->writtenFields.begin(), variable->writtenFields.end(),
-                       [&](const std::vector<int>& written) {
-                           const std::size_t common = std::min(written.size(), fields.size());
-                           return std::equal(written.begin(), written.begin() + long(common),
-                                             fields.begin());
-                       });
+/// By a write to it or to a part of it, or to the variable, if it is the whole, as far as the
+/// values can be followed through the functions that the program calls.
+bool VaryingList::isWrittenByName(const Varying& output) {
+    if (!written_)
+        written_ = writer_ ? writesOf(*writer_) : std::nullopt;
+    if (!*written_)
+        return true;
+    const auto [path, variable] = fieldPathOf(output.place);
+    const auto found = (*written_)->find(variable);
+    return found != (*written_)->end() && found->second.covers(path);
 }
 
 // A struct may give two members one semantic, of which the code then fills only one.
@@ -149,7 +136,8 @@ void VaryingList::settleSharedSemantics() {
                      [&](std::size_t i) { return isWrittenByName(varyings_[i]); });
         const std::string name = semantic.first + std::to_string(semantic.second);
         if (written.size() > 1)
-            builder_.fail("two outputs have the semantic " + name);
+            builder_.fail("two outputs have the semantic " + name +
+                          (*written_ ? "" : ", and which of them the code writes cannot be told"));
         const std::size_t kept = written.empty() ? outputs[0] : written[0];
         for (const std::size_t i : outputs)
             if (i != kept)

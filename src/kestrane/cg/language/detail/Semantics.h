@@ -1,6 +1,7 @@
 #pragma once
 
 #include <kestrane/cg/language/detail/Builder.h>
+#include <kestrane/cg/language/detail/WrittenMembers.h>
 
 namespace kestrane::cg::language {
 
@@ -16,28 +17,28 @@ public:
     /// Arrays and matrices take consecutive registers, as do fields without a semantic.
     void add(Expr place, const std::string& semantic);
 
-    /// Says that what the code writes to `carrier` reaches the output `place` as a whole, as a
-    /// local of the entry function reaches the output that it is returned or copied to. Null
-    /// for a carrier that cannot be told.
-    void carry(const Variable* place, const Variable* carrier) { carriers_[place] = carrier; }
+    /// The function whose writes settle which of the outputs that share a semantic is handed on.
+    void writtenBy(const Function& function) { writer_ = &function; }
 
     /// Gives free registers to what still has no semantic.
     ///
     /// Of outputs that share a semantic, one that the code writes by name wins, with a warning;
-    /// when none is, the first does. Two that are written by name fail.
+    /// when none is, the first does. Two that may be written by name fail, as do any where the
+    /// code is too large to follow.
     std::vector<Varying> finish();
 
 private:
     Varying named(const std::string& semantic) const;
     void gather(Expr place, Varying& next);
-    bool isWrittenByName(const Varying& output) const;
+    bool isWrittenByName(const Varying& output);
     void settleSharedSemantics();
 
     Builder& builder_;
     Stage stage_;
     bool isInput_;
     std::vector<Varying> varyings_;
-    std::map<const Variable*, const Variable*> carriers_;
+    const Function* writer_ = nullptr;
+    std::optional<std::optional<std::map<const Variable*, Written>>> written_;
 };
 
 } // namespace kestrane::cg::language

@@ -45,10 +45,6 @@ struct Variable {
     bool isRead = false;
     bool isWritten = false;
 
-    /// The fields written by name, each as the path of field numbers from the variable down.
-    /// Writes through an index name the field that holds the array.
-    std::set<std::vector<int>> writtenFields;
-
     Expr initialiser = nullptr; ///< Of a static. Without one it starts as zero.
     Usage usage;                ///< Of the initialiser.
 
