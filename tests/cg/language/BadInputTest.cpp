@@ -83,6 +83,17 @@ TEST_F(BadInput, InAProgramSpoilsOnlyItsTechnique) {
               "too large"},
              {first + chain("float g#(float x) { return g@(x); }", 3000) + body("return g3000(1);"),
               "too deeply"},
+             // Drivers take gigabytes over these.
+             {first + chain("float g#(float x) { return g@(g@(x)); }", 12) + body("return g12(1);"),
+              "effect(1) : error: the program is too large"},
+             {body("switch (int(ddx(1))) {" + chain("\ncase #: return #;", 20000) + "} return 0;"),
+              "effect(258) : error: a switch has more than 256 labels"},
+             {body(chain("for (int i# = 0; i# < 2; i#++)\n", 9) + "return 1; return 0;"),
+              "effect(9) : error: loops are nested more than 8 deep"},
+             {"float h() { float s = 0;" + chain("for (int j# = 0; j# < 2; j#++) ", 5) +
+                  "s += 1; return s; }" +
+                  body(chain("for (int i# = 0; i# < 2; i#++) ", 4) + "return h(); return 0;"),
+              "loops are nested more than 8 deep"},
          }) {
         SCOPED_TRACE(source.substr(0, 80));
         const CGeffect effect = compile(source + R"(
@@ -94,6 +105,18 @@ TEST_F(BadInput, InAProgramSpoilsOnlyItsTechnique) {
         cgGetError();
         EXPECT_TRUE(cgValidateTechnique(cgGetNextTechnique(cgGetFirstTechnique(effect))));
     }
+}
+
+TEST_F(BadInput, AtTheLimitsOfAProgramStillCompiles) {
+    // Four loops around a call of a function with four more, and a switch of 256 labels.
+    const std::string loops = chain("for (int i# = 0; i# < 2; i#++) ", 4);
+    const CGeffect effect = compile(
+        "float g0(float x) { float s = x; " + loops + "s += 1; return s; }" +
+        chain("float g#(float x) { return g@(x) + g@(x); }", 6) + "float4 f() : COLOR { " + loops +
+        "switch (int(g6(0))) { case 0: return 1; " + chain("case #: return #;", 255) +
+        "} return 0; }"
+        "technique { pass { FragmentProgram = compile arbfp1 f(); } }");
+    EXPECT_TRUE(cgValidateTechnique(cgGetFirstTechnique(effect))) << listing();
 }
 
 TEST_F(BadInput, InAPassNamesWhatIsNotSupported) {

@@ -16,8 +16,13 @@ constexpr long mostCharged = 20'000'000;
 constexpr long mostSteps = 5 * evaluationSteps;
 constexpr int deepestCode = 1000;
 
-// Drivers inline every call, so a short text can stand for more code than they will ever finish.
-constexpr long largestCode = 400'000;
+// Drivers take memory and time that grow exponentially with the nesting of loops.
+constexpr int deepestLoops = 8;
+
+// Drivers inline every call, so a short text can stand for more code than they will ever finish,
+// and take memory that grows faster than the code: a vertex program of this size takes some
+// hundreds of megabytes.
+constexpr long largestCode = 16'384;
 
 // Drivers take very long over larger arrays than this, unless they are uniforms.
 constexpr int mostParts = 8192;
@@ -149,6 +154,12 @@ Expr Builder::number(ScalarKind scalar, double value) {
 
 Expr Builder::zero(const TypePtr& type) {
     return constant(type, std::vector<double>(type->componentCount));
+}
+
+void Builder::nestLoops(int inner) {
+    into->usage.loops = std::max(into->usage.loops, openLoops + inner);
+    if (into->usage.loops > deepestLoops)
+        fail("loops are nested more than " + std::to_string(deepestLoops) + " deep");
 }
 
 void Builder::use(const Usage& usage) {
@@ -353,6 +364,7 @@ Expr Builder::call(const Function& function, Exprs arguments) {
     }
 
     use(function.usage);
+    nestLoops(function.usage.loops);
     call.operation = Operation::Call;
     call.type = function.result;
     call.operands = std::move(arguments);

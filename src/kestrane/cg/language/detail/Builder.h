@@ -16,8 +16,12 @@ public:
 
     Location where;           ///< Of the code being built, for errors.
     Function* into = nullptr; ///< Receives the locals and the usage of that code.
+    int openLoops = 0;        ///< Around that code, in its function.
 
     [[noreturn]] void fail(const std::string& what) const { throw CompileError(where, what); }
+
+    /// Notes loops nested `inner` deep inside the open ones, as a call of a function with loops.
+    void nestLoops(int inner);
 
     /// Counts towards the limit on the memory and time that an effect may take.
     void charge(long amount);

@@ -11,6 +11,9 @@ using syntax::StatementKind;
 
 namespace {
 
+// Drivers take memory and time that grow with the square of the cases of a switch.
+constexpr std::size_t mostLabels = 256;
+
 Statement statementOf(Action action, Expr expression = nullptr) {
     Statement statement;
     statement.action = action;
@@ -122,9 +125,10 @@ void Checker::loop(const syntax::Statement& statement, std::vector<Statement>& i
         loop.expression = condition(statement.expression);
     if (!statement.step.isEmpty())
         loop.step = effectOf(statement.step);
-    ++frame_->loops_;
+    ++builder.openLoops;
+    builder.nestLoops(0);
     loop.body = scoped(statement.body.back());
-    --frame_->loops_;
+    --builder.openLoops;
     into.push_back(std::move(loop));
     for (const auto& [name, counter] : frame_->scopes_.back())
         frame_->pastCounters_[name] = counter;
@@ -153,6 +157,8 @@ Statement Checker::choice(const syntax::Statement& statement) {
             label = constantInteger(inner.expression);
         if (!labels.insert(label).second)
             fail("a switch has the same label twice");
+        if (labels.size() > mostLabels)
+            fail("a switch has more than " + std::to_string(mostLabels) + " labels");
         choice.body.push_back(
             statementOf(Action::Case, label ? builder.number(ScalarKind::Int, *label) : nullptr));
     }
@@ -184,7 +190,7 @@ Statement Checker::jump(const syntax::Statement& statement) {
                            hasValue ? initialise(result, statement.expression) : nullptr);
     }
     const bool breaks = statement.kind == StatementKind::Break;
-    if (frame_->loops_ == 0 && !(breaks && frame_->switches_ > 0))
+    if (builder.openLoops == 0 && !(breaks && frame_->switches_ > 0))
         fail(std::string(breaks ? "\"break\"" : "\"continue\"") + " stands outside a loop");
     return statementOf(breaks ? Action::Break : Action::Continue);
 }

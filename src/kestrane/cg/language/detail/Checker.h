@@ -46,7 +46,7 @@ public:
         Names pastCounters_; ///< Of loops that have ended, which older effects go on using.
         Variable* self_ = nullptr;
         int libraryWidth_ = 0; ///< The N of floatN; 0 outside the library.
-        int loops_ = 0;
+        int outerLoops_;
         int switches_ = 0;
         bool returns_ = false;
     };

@@ -31,6 +31,7 @@ struct Usage {
     std::set<std::string> warnings;            ///< Lines for the listing.
     long size = 0;                             ///< Of the code, with every call inlined.
     int depth = 0;                             ///< Of the recursion that a walk over it takes.
+    int loops = 0;                             ///< How deep loops nest in it.
 };
 
 enum class Storage { Temporary, Local, Static, Uniform };
