@@ -6,8 +6,9 @@ namespace kestrane::cg::language {
 
 namespace {
 
-/// Each call is followed anew with what its arguments hold, so this bounds the inlined code and
-/// the rounds that its loops take to settle together.
+// Each call is followed anew, as drivers inline it, and each loop until what it brings round to its
+// start settles. Programs within the limits on their size and on the nesting of their loops take
+// far fewer steps.
 constexpr long mostSteps = 2'000'000;
 
 using Path = std::vector<int>;
