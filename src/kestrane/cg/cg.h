@@ -140,6 +140,13 @@ KESTRANE_CG_API CGprogram cgGetPassProgram(CGpass pass, CGdomain domain);
 /// pass whose technique does not validate. Builds the technique's programs, once.
 KESTRANE_CG_API CGbool cgGLIsPassUsingModelView(CGpass pass);
 
+/// Whether setting the pass takes in the model-view matrix that is loaded then: it places a light,
+/// a direction or a plane, which GL takes in that matrix's coordinates, or it loads the model-view
+/// matrix itself. Such a pass, once set, draws as it was placed whatever matrix is loaded after,
+/// so a caller that draws at another matrix sets it again. True also for a pass whose technique
+/// does not validate.
+KESTRANE_CG_API CGbool cgGLIsPassPlacingByModelView(CGpass pass);
+
 /// Whether a program or a state of a pass of the technique may read the parameter, or anything
 /// inside it: false only where none can, so that a value set on it is never seen while the
 /// technique draws. True for a technique that has not been validated, and for a handle that is not

@@ -145,6 +145,11 @@ CGbool cgGLIsPassUsingModelView(CGpass handle) {
     return !pass || !pass->technique.validate() || pass->usesModelView();
 }
 
+CGbool cgGLIsPassPlacingByModelView(CGpass handle) {
+    Pass* pass = Pass::from(handle);
+    return !pass || !pass->technique.validate() || pass->placesByModelView();
+}
+
 CGbool cgIsTechniqueValidated(CGtechnique handle) {
     const Technique* technique = Technique::from(handle);
     return technique && technique->isValidated();

@@ -329,7 +329,7 @@ const FXManager::TechniqueFacts& FXManager::factsOf(CGtechnique technique) const
         return facts_;
     facts_ = {technique};
     const CGpass first = technique ? cgGetFirstPass(technique) : nullptr;
-    if (first && !cgGetNextPass(first)) {
+    if (first && !cgGetNextPass(first) && !cgGLIsPassPlacingByModelView(first)) {
         facts_.onlyPass = first;
         facts_.drawsPatches = cgGetPassProgram(first, CG_TESSELLATION_CONTROL_DOMAIN) != nullptr;
     }

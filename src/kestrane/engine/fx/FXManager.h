@@ -130,8 +130,11 @@ public:
 
     /// While kept, the pass of a technique that has only one stays applied after the primitive
     /// that shade() drew in it, so that the next primitive drawn in the same pass, most often of
-    /// the same material, needs only the values that changed. Ending the keeping, or releasing,
-    /// resets that pass and leaves GL's state as a draw leaves it. Render thread.
+    /// the same material, needs only the values that changed: its states and the programs that
+    /// it chooses follow them. A pass that places something through the model-view matrix, or
+    /// loads that matrix, is set again for every primitive, as each node has a matrix of its own.
+    /// Ending the keeping, or releasing, resets that pass and leaves GL's state as a draw leaves
+    /// it. Render thread.
     void keepPasses(bool keep);
 
     /// Resets the pass that is being kept, if there is one, before something is drawn without it.
@@ -167,7 +170,7 @@ private:
     /// What drawing needs to know of a technique.
     struct TechniqueFacts {
         cg::CGtechnique technique = nullptr;
-        cg::CGpass onlyPass = nullptr; ///< Null unless the technique has one pass.
+        cg::CGpass onlyPass = nullptr; ///< Null unless the technique has one pass that may be kept.
         bool drawsPatches = false;     ///< Whether that pass has a tessellation control program.
         bool usesModelView = false;    ///< Whether any pass reads GL's model-view matrix.
     };

@@ -7,20 +7,24 @@ namespace kestrane::cg::runtime {
 void PassStack::set(Pass& pass) {
     const std::size_t depth = depthOf(pass.technique);
     if (depth == frames_.size())
-        frames_.push_back({nullptr, nullptr, currentProgram(), saved_.size()});
+        frames_.push_back({nullptr, nullptr, nullptr, currentProgram(), saved_.size()});
     else
         unwindTo(depth + 1);
 
     Frame& frame = frames_.back();
-    Program* const program = pass.program(frame.pass);
-    if (frame.program && frame.program != program)
-        frame.program->releaseSamplers();
-    frame.program = program;
+    frame.after = frame.pass;
     frame.pass = &pass;
     pass.updateSettings();
     applySettings(frame);
-    if (frame.program)
-        frame.program->use();
+    use(frame, pass.program(frame.after));
+}
+
+void PassStack::use(Frame& frame, Program* program) {
+    if (frame.program && frame.program != program)
+        frame.program->releaseSamplers();
+    frame.program = program;
+    if (program)
+        program->use();
     else
         glUseProgram(0);
 }
@@ -70,9 +74,14 @@ void PassStack::applySettings(const Frame& frame) {
 }
 
 void PassStack::updateActivePass() {
-    const Frame& frame = frames_.back();
+    Frame& frame = frames_.back();
     if (frame.pass->updateSettings())
         applySettings(frame);
+    // The program that an expression chooses follows its parameters, as the states do.
+    if (frame.pass->choosesProgram()) {
+        if (Program* const chosen = frame.pass->program(frame.after); chosen != frame.program)
+            return use(frame, chosen);
+    }
     if (frame.program)
         frame.program->uploadUniforms();
 }

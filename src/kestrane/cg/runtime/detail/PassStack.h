@@ -44,6 +44,7 @@ public:
 private:
     struct Frame {
         Pass* pass;
+        const Pass* after; ///< The pass of the technique that was set just before, if any.
         Program* program;
         GLuint previousProgram;
         std::size_t firstSaved;
@@ -52,6 +53,7 @@ private:
     std::size_t depthOf(const Technique& technique) const;
     Program* programInUse() const;
     void applySettings(const Frame& frame);
+    void use(Frame& frame, Program* program);
     void updateActivePass();
     void unwindTo(std::size_t depth);
 

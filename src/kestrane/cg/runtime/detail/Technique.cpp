@@ -66,7 +66,12 @@ std::string Pass::build(const Pass* previous) {
     if (!error.empty())
         return error;
 
-    if (previous)
+    // As GL keeps what is bound, a pass that assigns no program draws with all of the last one's.
+    const bool assignsAny = std::any_of(source.assignsProgram.begin(), source.assignsProgram.end(),
+                                        [](bool assigns) { return assigns; });
+    if (previous && !assignsAny && source.choices.empty())
+        continues_ = previous;
+    else if (previous)
         inheritPrograms(*previous);
     if (program_ && program_->writesPointSize())
         programSetsPointSize_ = true;
@@ -82,8 +87,28 @@ Program* Pass::program(const Pass* after) const {
         const std::size_t combination = chosenCombination();
         return combination == 0 ? program_.get() : chosen_[combination - 1].get();
     }
-    const bool inherits = inheritingProgram_ && after && after->next == this;
-    return inherits ? inheritingProgram_.get() : program_.get();
+    if (!after || after->next != this)
+        return program_.get();
+    if (continues_)
+        return continues_->program(continues_->previous());
+    return inheritingProgram_ ? inheritingProgram_.get() : program_.get();
+}
+
+const Pass* Pass::previous() const {
+    const Pass* before = nullptr;
+    for (const Pass& pass : technique.passes) {
+        if (&pass == this)
+            return before;
+        before = &pass;
+    }
+    return nullptr;
+}
+
+bool Pass::placesByModelView() const {
+    return std::any_of(settings_.begin(), settings_.end(), [](const Setting& setting) {
+        return setting.state.putBack != nullptr ||
+               setting.state.queries[0] == GL_TRANSPOSE_MODELVIEW_MATRIX;
+    });
 }
 
 bool Pass::reads(const Parameter& parameter) const {
@@ -148,10 +173,8 @@ bool Pass::usesModelView() const {
     };
     // GL takes the positions of lights and the planes that such states give in the coordinates of
     // the model-view matrix that is loaded when they are set.
-    const auto placed = [](const Setting& setting) { return setting.state.putBack != nullptr; };
     return uses(program_) || std::any_of(chosen_.begin(), chosen_.end(), uses) ||
-           (inheritingProgram_ && inheritingProgram_->usesModelView()) ||
-           std::any_of(settings_.begin(), settings_.end(), placed);
+           (inheritingProgram_ && inheritingProgram_->usesModelView()) || placesByModelView();
 }
 
 bool Pass::updateSettings() {

@@ -17,9 +17,15 @@ public:
     std::string build(const Pass* previous);
 
     /// Null for fixed-function drawing. Straight after the pass before it, the pass goes on with
-    /// that one's vertex and fragment programs, unless it assigns its own. Programs that an
-    /// expression chooses are chosen by the parameters as they are now.
+    /// that one's vertex and fragment programs, unless it assigns its own, and with all of that
+    /// one's programs if it assigns none. Programs that an expression chooses are chosen by the
+    /// parameters as they are now.
     Program* program(const Pass* after) const;
+
+    /// Whether program() may change with the values of parameters. Once it is built.
+    bool choosesProgram() const {
+        return !source.choices.empty() || (continues_ && continues_->choosesProgram());
+    }
 
     /// Works the settings out again if their parameters have changed. Returns whether they had.
     bool updateSettings();
@@ -32,6 +38,11 @@ public:
     /// Whether any of its programs or states may read the parameter. Once it is built.
     bool reads(const Parameter& parameter) const;
 
+    /// Whether what it sets takes the model-view matrix that is loaded when it is set: it places
+    /// a light, a direction or a plane, which GL takes in that matrix's coordinates, or loads the
+    /// model-view matrix itself. Once it is built.
+    bool placesByModelView() const;
+
     Technique& technique;
     const language::Pass& source;
     const std::string& name;
@@ -39,6 +50,7 @@ public:
     const Pass* next = nullptr;
 
 private:
+    const Pass* previous() const;
     std::unique_ptr<Program> buildProgram(const language::Programs& programs) const;
     std::string buildChoices();
     std::size_t chosenCombination() const;
@@ -56,6 +68,8 @@ private:
     std::vector<std::unique_ptr<Program>> chosen_; ///< For the other combinations of choices.
     std::unique_ptr<Program> inheritingProgram_;
     language::Programs programsInSequence_;
+    /// The pass before, whose programs this one goes on with when it assigns none.
+    const Pass* continues_ = nullptr;
 };
 
 class Technique : public Handled<Technique, CGtechnique> {
