@@ -462,6 +462,30 @@ TEST_F(Passes, ChooseTheirProgramsByAnExpressionWhenSet) {
     }
 }
 
+TEST_F(Passes, ChooseAgainWhileActiveAndHandTheChoiceOnToAPassWithoutPrograms) {
+    // As a renderer that keeps a pass applied while it draws materials of several values.
+    const CGeffect effect = compile(R"(
+        int mode;
+        float4 paint(uniform float4 colour) : COLOR { return colour; }
+        fragmentshader paints[2] = { compile fp40 paint(float4(1, 0, 0, 1)),
+                                     compile fp40 paint(float4(0, 1, 0, 1)) };
+        technique { pass { FragmentProgram = (paints[mode]); } pass Again {} })");
+    const CGparameter mode = parameter(effect, "mode");
+    const CGpass first = firstPass(effect);
+    cgSetParameter1i(mode, 0);
+    cgSetPassState(first);
+    EXPECT_THAT(drawQuad(), IsColour(1, 0, 0));
+    cgSetParameter1i(mode, 1);
+    EXPECT_THAT(drawQuad(), IsColour(0, 1, 0));
+
+    cgSetPassState(cgGetNextPass(first));
+    EXPECT_THAT(drawQuad(), IsColour(0, 1, 0));
+    cgSetParameter1i(mode, 0);
+    EXPECT_THAT(drawQuad(), IsColour(1, 0, 0));
+    cgResetPassState(first);
+    EXPECT_EQ(stateOf(GL_CURRENT_PROGRAM), 0);
+}
+
 TEST_F(Passes, FollowValuesWhileActiveAndAroundAnInnerTechnique) {
     const CGeffect outer = compileColour("float4 colour; float size = 1;", "colour",
                                          "PointSize = size * 2; DepthFunc = Always;");
@@ -500,7 +524,7 @@ TEST_F(Passes, TakeValuesSetWhileTheCallerHasAProgramOfItsOwnInUse) {
     cgResetPassState(pass);
 }
 
-TEST_F(Passes, TellWhetherTheyReadTheModelViewMatrix) {
+TEST_F(Passes, TellWhetherTheyReadTheModelViewMatrixAndWhetherTheyPlaceByIt) {
     const std::string plain = "float4x4 wvp; float4 move(float4 p : POSITION, uniform float4x4 m) "
                               ": POSITION { return mul(m, p); }\n";
     const std::string state = "float4 move(float4 p : POSITION) : POSITION "
@@ -512,6 +536,7 @@ TEST_F(Passes, TellWhetherTheyReadTheModelViewMatrix) {
     struct Case {
         std::string source;
         bool usesModelView;
+        bool placesByModelView = false;
     };
     for (const Case& c : {
              Case{pass("DepthTestEnable = true;"), true},
@@ -528,12 +553,24 @@ TEST_F(Passes, TellWhetherTheyReadTheModelViewMatrix) {
                       pass("LightPosition[0] = float4(0, 0, 1, 0); "
                            "VertexProgram = compile arbvp1 move(wvp); "
                            "FragmentProgram = compile arbfp1 paint();"),
+                  true, true},
+             Case{pass("ClipPlane[2] = float4(1, 0, 0, 0);"), true, true},
+             Case{pass("TexGenSEyePlane[0] = float4(1, 0, 0, 0);"), true, true},
+             Case{pass("TexGenSObjectPlane[0] = float4(1, 0, 0, 0);"), true},
+             Case{
+                 pass(
+                     "ModelViewMatrix = float4x4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);"),
+                 true, true},
+             Case{pass("ProjectionMatrix = float4x4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, "
+                       "1);"),
                   true},
          }) {
         SCOPED_TRACE(c.source);
         const CGeffect effect = compile(c.source);
         EXPECT_EQ(cgGLIsPassUsingModelView(firstPass(effect)),
                   c.usesModelView ? CG_TRUE : CG_FALSE);
+        EXPECT_EQ(cgGLIsPassPlacingByModelView(firstPass(effect)),
+                  c.placesByModelView ? CG_TRUE : CG_FALSE);
     }
 }
 
