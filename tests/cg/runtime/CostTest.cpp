@@ -129,6 +129,44 @@ TEST_F(Costs, ChoosingAProgramByAnExpressionAllocatesNothingOnceWarm) {
     EXPECT_THAT(centrePixel(), IsColour(0, 0, 1));
 }
 
+TEST_F(Costs, StatesThatFollowAValueNewAtEveryDrawAllocateNothingOnceWarm) {
+    // A material's tweakable, or a node's place, that is new at every draw: what the expression
+    // comes to is worked out anew each time.
+    for (const char* state : {"LineWidth = 1 + k * 0.5;", "ModelViewMatrix = mul(view, place);",
+                              "LightPosition[0] = mul(place, float4(0, 0, k, 0));"}) {
+        SCOPED_TRACE(state);
+        const CGeffect effect = compile(std::string(R"(
+            float k;
+            float4x4 view;
+            float4x4 place;
+            float4 paint() : COLOR { return float4(0, 1, 0, 1); }
+            technique { pass { FragmentProgram = compile fp40 paint(); )") +
+                                        state + " } }");
+        const CGpass pass = firstPass(effect);
+        int draws = 0;
+        const auto drawFrame = [&] {
+            cgSetPassState(pass);
+            for (int primitive = 0; primitive < 3; ++primitive, ++draws) {
+                const float x = 0.001f * draws;
+                const float matrix[16]{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, 0, 1};
+                cgSetParameter1f(parameter(effect, "k"), x);
+                cgSetMatrixParameterfc(parameter(effect, "place"), matrix);
+                cgSetMatrixParameterfc(parameter(effect, "view"), matrix);
+                glRectf(-1, -1, 1, 1);
+            }
+            cgResetPassState(pass);
+        };
+        drawFrame();
+        drawFrame();
+        EXPECT_EQ(test::allocationsInProgramOf([&] {
+                      for (int frame = 0; frame < 20; ++frame)
+                          drawFrame();
+                  }),
+                  0);
+        EXPECT_THAT(centrePixel(), IsColour(0, 1, 0));
+    }
+}
+
 TEST_F(Costs, UploadOnlyValuesThatChanged) {
     const CGeffect effect = compileColour("float4 colour = {1, 0, 0, 1}; float4 unused;", "colour");
     const CGpass pass = firstPass(effect);

@@ -18,8 +18,9 @@ SemanticManager& SemanticManager::operator=(const SemanticManager& other) {
 SemanticManager::~SemanticManager() = default;
 
 void SemanticManager::addSemanticHandler(const boost::shared_ptr<ISemantic>& provider) {
-    if (!provider)
+    if (!provider || lastAdded_.lock() == provider)
         return;
+    lastAdded_ = provider;
     auto* const indexed = dynamic_cast<IIndexedSemantic*>(provider.get());
     const std::vector<std::string> semantics = provider->getKnownSemantics();
     for (std::size_t index = 0; index < semantics.size(); ++index)
@@ -28,12 +29,14 @@ void SemanticManager::addSemanticHandler(const boost::shared_ptr<ISemantic>& pro
 }
 
 void SemanticManager::removeSemanticHandler(const boost::shared_ptr<ISemantic>& provider) {
+    lastAdded_.reset();
     for (auto& [semantic, present] : providers_)
         if (present.object.lock() == provider)
             present = {};
 }
 
 void SemanticManager::clear() {
+    lastAdded_.reset();
     for (auto& [semantic, provider] : providers_)
         provider = {};
 }

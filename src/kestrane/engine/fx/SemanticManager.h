@@ -24,7 +24,8 @@ public:
     SemanticManager& operator=(const SemanticManager& other);
     virtual ~SemanticManager();
 
-    /// Makes `provider` the one that serves every semantic it knows.
+    /// Makes `provider` the one that serves every semantic it knows, which stay the same while it
+    /// serves. The provider that was made so last, and has been left alone since, is passed by.
     void addSemanticHandler(const boost::shared_ptr<ISemantic>& provider);
 
     /// Leaves the semantics that `provider` still serves without one.
@@ -54,6 +55,8 @@ private:
     static bool dispatch(const Entry& entry, FXMaterialParameter* parameter);
 
     std::map<std::string, Provider> providers_;
+    /// Serves all its semantics. A renderer makes itself the provider for every frame it draws.
+    boost::weak_ptr<ISemantic> lastAdded_;
 };
 
 } // namespace kestrane::engine::fx

@@ -30,10 +30,10 @@ public:
     EffectCompiler(const syntax::Unit& unit, const EnumerantLookup& enumerants, Effect& effect)
         : unit_(unit), enumerants_(enumerants), effect_(effect), checker_(*effect.module, unit),
           builder_(checker_.builder) {
-        checker_.readConstant = [this](int parameter) {
+        checker_.readConstant = [this](int parameter, std::vector<double>& components) {
             if (!variables_[parameter]->isConst)
                 throw NoValue("it depends on " + inQuotes(variables_[parameter]->name));
-            return effect_.parameters[parameter].value.numbers;
+            append(components, parameter);
         };
     }
 
@@ -144,11 +144,18 @@ private:
         return value;
     }
 
+    void append(std::vector<double>& components, int parameter) const {
+        const std::vector<double>& numbers = effect_.parameters[parameter].value.numbers;
+        components.insert(components.end(), numbers.begin(), numbers.end());
+    }
+
     Value valueOf(Expr expression, const std::string& what) {
         Value value{expression->type, {}, {}};
         try {
-            value.numbers = builder_.valueOf(
-                expression, [this](int i) { return effect_.parameters[i].value.numbers; });
+            value.numbers =
+                builder_.valueOf(expression, [this](int i, std::vector<double>& components) {
+                    append(components, i);
+                });
         } catch (const NoValue& reason) {
             builder_.fail(what + " cannot be worked out: " + reason.what());
         }

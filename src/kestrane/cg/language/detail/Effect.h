@@ -112,11 +112,12 @@ struct Compilation {
 /// a function or a program is left for writeGlsl() to report, and one in a state stays with it.
 Compilation compileEffect(std::string_view text, const EnumerantLookup& enumerants);
 
-/// Gives all the present components of a parameter; see Type.
-using ParameterReader = std::function<std::vector<double>(int parameter)>;
+/// Appends all the present components of a parameter to `components`; see Type.
+using ParameterReader = std::function<void(int parameter, std::vector<double>& components)>;
 
-/// The components of a state's value now. Nothing if it has none, as when an index is out of range.
-std::optional<std::vector<double>> evaluate(const StateAssignment& state,
-                                            const ParameterReader& read);
+/// Puts the components of a state's value now into `components`, whose memory it reuses, as it
+/// does its own once warm. False if it has none, as when an index is out of range.
+bool evaluate(const StateAssignment& state, const ParameterReader& read,
+              std::vector<double>& components);
 
 } // namespace kestrane::cg::language

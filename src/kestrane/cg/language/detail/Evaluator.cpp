@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory_resource>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -14,7 +15,34 @@ namespace kestrane::cg::language {
 
 namespace {
 
-using Numbers = std::vector<double>;
+/// The memory of the values that evaluations work with, kept for the next evaluation on the same
+/// thread: a state that follows a parameter is worked out for every draw, and then takes none.
+std::pmr::memory_resource& evaluationMemory() {
+    thread_local std::pmr::unsynchronized_pool_resource memory;
+    return memory;
+}
+
+template <typename T>
+struct Recycled {
+    using value_type = T;
+
+    Recycled() = default;
+    template <typename U>
+    Recycled(const Recycled<U>&) {}
+
+    T* allocate(std::size_t count) {
+        return static_cast<T*>(evaluationMemory().allocate(count * sizeof(T), alignof(T)));
+    }
+    void deallocate(T* memory, std::size_t count) {
+        evaluationMemory().deallocate(memory, count * sizeof(T), alignof(T));
+    }
+
+    friend bool operator==(Recycled, Recycled) { return true; }
+    friend bool operator!=(Recycled, Recycled) { return false; }
+};
+
+using Numbers = std::vector<double, Recycled<double>>;
+using Components = std::vector<int, Recycled<int>>;
 
 enum class Flow { Next, Break, Continue, Return };
 
@@ -157,7 +185,7 @@ private:
     struct Place {
         std::shared_ptr<Numbers> cells;
         int offset = 0;
-        std::vector<int> swizzle;
+        Components swizzle;
 
         double& operator[](std::size_t i) const {
             return (*cells)[offset + (swizzle.empty() ? int(i) : swizzle[i])];
@@ -174,7 +202,7 @@ private:
         const Exprs& operands = expression.operands;
         switch (expression.operation) {
         case Operation::Constant:
-            return expression.numbers;
+            return Numbers(expression.numbers.begin(), expression.numbers.end());
         case Operation::Variable:
         case Operation::Field:
         case Operation::Index:
@@ -225,7 +253,8 @@ private:
     void bind(const Variable* variable, Numbers numbers) {
         spend(1 + long(numbers.size()));
         numbers.resize(variable->type->componentCount);
-        variables_[variable] = std::make_shared<Numbers>(std::move(numbers));
+        variables_[variable] =
+            std::allocate_shared<Numbers>(Recycled<Numbers>(), std::move(numbers));
     }
 
     Numbers initialValue(const Variable& variable) {
@@ -233,8 +262,13 @@ private:
             variable.isConst && variable.initialiser && variable.initialiser->isConstant();
         if (!variable.isGlobal() || (!read_ && !isFixed))
             throw NoValue("it depends on " + inQuotes(variable.name));
-        if (variable.parameter >= 0)
-            return read_(variable.parameter);
+        if (variable.parameter >= 0) {
+            // Kept, as its memory is.
+            thread_local std::vector<double> components;
+            components.clear();
+            read_(variable.parameter, components);
+            return Numbers(components.begin(), components.end());
+        }
         return variable.initialiser ? value(variable.initialiser)
                                     : Numbers(variable.type->componentCount);
     }
@@ -246,12 +280,13 @@ private:
             return {variables_[expression->variable], 0, {}};
         }
         if (!expression->isPart())
-            return {std::make_shared<Numbers>(value(expression)), 0, {}};
+            return {std::allocate_shared<Numbers>(Recycled<Numbers>(), value(expression)), 0, {}};
 
         const Type& whole = *expression->operands[0]->type;
         Place place = locate(expression->operands[0]);
         if (expression->operation == Operation::Swizzle)
-            return select(std::move(place), expression->components);
+            return select(std::move(place),
+                          Components(expression->components.begin(), expression->components.end()));
         const double member = expression->operation == Operation::Field
                                   ? expression->components[0]
                                   : value(expression->operands[1])[0];
@@ -263,7 +298,7 @@ private:
         return place;
     }
 
-    static Place select(Place place, std::vector<int> components) {
+    static Place select(Place place, Components components) {
         if (!place.swizzle.empty())
             for (int& component : components)
                 component = place.swizzle[component];
@@ -314,7 +349,7 @@ private:
     }
 
     Numbers call(const Function& function, const Exprs& operands) {
-        std::vector<Numbers> arguments;
+        std::vector<Numbers, Recycled<Numbers>> arguments;
         for (Expr operand : operands)
             arguments.push_back(value(operand));
         if (!function.hasBody && arguments.empty())
@@ -394,8 +429,11 @@ private:
             const Statement& label = choice.body[i];
             if (label.action != Action::Case)
                 continue;
-            if (label.expression ? label.expression->numbers == selector
-                                 : first == choice.body.size())
+            const bool matches = label.expression ? std::equal(label.expression->numbers.begin(),
+                                                               label.expression->numbers.end(),
+                                                               selector.begin(), selector.end())
+                                                  : first == choice.body.size();
+            if (matches)
                 first = i;
         }
         const Flow flow = run(choice.body, first);
@@ -404,14 +442,18 @@ private:
 
     const ParameterReader& read_;
     long& steps_;
-    std::unordered_map<const Variable*, std::shared_ptr<Numbers>> variables_;
+    std::unordered_map<const Variable*, std::shared_ptr<Numbers>, std::hash<const Variable*>,
+                       std::equal_to<>,
+                       Recycled<std::pair<const Variable* const, std::shared_ptr<Numbers>>>>
+        variables_;
     Numbers returned_;
 };
 
 } // namespace
 
 std::vector<double> evaluate(Expr expression, const ParameterReader& read, long& steps) {
-    return Evaluator(read, steps).value(expression);
+    const Numbers numbers = Evaluator(read, steps).value(expression);
+    return std::vector<double>(numbers.begin(), numbers.end());
 }
 
 double convertNumber(double value, ScalarKind scalar) {
@@ -427,15 +469,17 @@ double convertNumber(double value, ScalarKind scalar) {
     return scalar == ScalarKind::UInt ? double(word) : double(std::int32_t(word));
 }
 
-std::optional<std::vector<double>> evaluate(const StateAssignment& state,
-                                            const ParameterReader& read) {
+bool evaluate(const StateAssignment& state, const ParameterReader& read,
+              std::vector<double>& components) {
     if (!state.expression)
-        return std::nullopt;
+        return false;
     try {
         long steps = evaluationSteps;
-        return evaluate(state.expression, read, steps);
+        const Numbers numbers = Evaluator(read, steps).value(state.expression);
+        components.assign(numbers.begin(), numbers.end());
+        return true;
     } catch (const NoValue&) {
-        return std::nullopt;
+        return false;
     }
 }
 

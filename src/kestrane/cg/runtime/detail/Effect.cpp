@@ -19,7 +19,8 @@ std::optional<Values> Effect::valuesOf(const language::StateAssignment& assignme
 
     // Materials that share an effect may set a parameter that a state follows for every draw. The
     // usual state, that names one parameter, is read without the evaluator, which allocates; what
-    // an expression comes to is remembered for the few sets of values that materials switch among.
+    // an expression comes to is remembered for the few sets of values that materials switch among,
+    // and the evaluator reuses its memory for the others.
     numbers_.clear();
     if (assignment.parameter >= 0) {
         parameter(assignment.parameter).appendComponents(numbers_);
@@ -33,9 +34,13 @@ std::optional<Values> Effect::valuesOf(const language::StateAssignment& assignme
             return entry.values;
 
     Remembered::Entry& entry = remembered.entries[remembered.next++ % remembered.entries.size()];
-    const auto numbers =
-        evaluate(assignment, [this](int index) { return parameter(index).components(); });
-    entry.values = numbers ? syntax.valuesOf(*numbers) : std::nullopt;
+    const bool evaluated = evaluate(
+        assignment,
+        [this](int index, std::vector<double>& components) {
+            parameter(index).appendComponents(components);
+        },
+        evaluated_);
+    entry.values = evaluated ? syntax.valuesOf(evaluated_) : std::nullopt;
     entry.parameters = numbers_;
     return entry.values;
 }

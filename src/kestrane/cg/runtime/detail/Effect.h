@@ -39,7 +39,8 @@ private:
     };
 
     std::vector<Parameter*> parametersByIndex_;
-    mutable std::vector<double> numbers_; ///< Kept, so that reading parameters allocates nothing.
+    mutable std::vector<double> numbers_;   ///< Kept, so that reading parameters allocates nothing.
+    mutable std::vector<double> evaluated_; ///< The same for what an expression comes to.
     mutable std::unordered_map<const language::StateAssignment*, Remembered> remembered_;
 };
 

@@ -181,12 +181,6 @@ int Parameter::read(int count, Number* numbers) const {
 template int Parameter::read(int, float*) const;
 template int Parameter::read(int, int*) const;
 
-std::vector<double> Parameter::components() const {
-    std::vector<double> numbers;
-    appendComponents(numbers);
-    return numbers;
-}
-
 void Parameter::appendComponents(std::vector<double>& numbers) const {
     for (int i = 0; i < type->leafCount; ++i)
         for (int component = 0; component < leaves_[i].type->componentCount; ++component)

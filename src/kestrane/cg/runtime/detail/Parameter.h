@@ -49,8 +49,7 @@ public:
     template <typename Number>
     int read(int count, Number* numbers) const;
 
-    /// All components, in the language's order.
-    std::vector<double> components() const;
+    /// Appends all components, in the language's order.
     void appendComponents(std::vector<double>& numbers) const;
 
     /// When any of its values last changed.
