@@ -48,6 +48,23 @@ TEST(SemanticManager, AsksTheProviderThatCameLast) {
     EXPECT_THAT(second->asked, ElementsAre("view"));
 }
 
+TEST(SemanticManager, AsksAProviderThatComesBackAgain) {
+    // As renderers do, each making itself the provider for every frame it draws.
+    const auto scene = boost::make_shared<Listener>(std::vector<std::string>{"world", "view"});
+    const auto depth = boost::make_shared<Listener>(std::vector<std::string>{"world"});
+    SemanticManager semantics;
+    for (const auto& provider : {scene, scene, depth, scene})
+        semantics.addSemanticHandler(provider);
+    semantics.handleSemantic(nullptr, "world");
+    semantics.removeSemanticHandler(scene);
+    EXPECT_FALSE(semantics.handleSemantic(nullptr, "view"));
+    semantics.addSemanticHandler(scene);
+    semantics.handleSemantic(nullptr, "view");
+
+    EXPECT_THAT(scene->asked, ElementsAre("world", "view"));
+    EXPECT_THAT(depth->asked, ElementsAre());
+}
+
 using Semantics = FXTest;
 
 TEST_F(Semantics, FillAParameterInPlaceOfItsOwnValueWhileTheyHaveAProvider) {
