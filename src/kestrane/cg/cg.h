@@ -131,7 +131,8 @@ KESTRANE_CG_API CGpass cgGetFirstPass(CGtechnique technique);
 KESTRANE_CG_API CGpass cgGetNextPass(CGpass pass);
 KESTRANE_CG_API CGpass cgGetNamedPass(CGtechnique technique, const char* name);
 
-/// Null if the pass has no program for that stage.
+/// Null if the pass has no program for that stage. Once its technique is validated, a pass that
+/// assigns no program has those of the pass before it.
 KESTRANE_CG_API CGprogram cgGetPassProgram(CGpass pass, CGdomain domain);
 
 /// Whether drawing in the pass reads GL's model-view matrix: its vertices go through the fixed

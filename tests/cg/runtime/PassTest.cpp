@@ -651,17 +651,24 @@ TEST_F(Passes, SubdivideAPatch) {
             TessellationControlProgram = compile gp5tcp control();
             TessellationEvaluationProgram = compile gp5tep evaluate();
             FragmentProgram = compile gp5fp paint();
-        } })");
+        }
+        pass Again {} })");
     const CGpass pass = firstPass(effect);
+    const CGpass again = cgGetNextPass(pass);
+    ASSERT_TRUE(cgValidateTechnique(cgGetFirstTechnique(effect))) << listing();
+    // A pass without programs of its own draws patches with those of the pass before.
     EXPECT_TRUE(cgGetPassProgram(pass, CGdomain(4)));
+    EXPECT_TRUE(cgGetPassProgram(again, CGdomain(4)));
     EXPECT_FALSE(cgGetPassProgram(firstPass(compileColour("", "1")), CGdomain(4)));
 
     glClear(GL_COLOR_BUFFER_BIT);
-    cgSetPassState(pass);
-    glBegin(GL_PATCHES);
-    for (int corner = 0; corner < 3; ++corner)
-        glVertex2f(0, 0);
-    glEnd();
+    for (const CGpass each : {pass, again}) {
+        cgSetPassState(each);
+        glBegin(GL_PATCHES);
+        for (int corner = 0; corner < 3; ++corner)
+            glVertex2f(0, 0);
+        glEnd();
+    }
     cgResetPassState(pass);
     EXPECT_THAT(centrePixel(), IsColour(0, 1, 0)) << listing();
 }

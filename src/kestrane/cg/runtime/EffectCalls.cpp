@@ -136,7 +136,7 @@ CGprogram cgGetPassProgram(CGpass handle, CGdomain domain) {
         return nullptr;
 
     // No call takes a program, so its handle needs no place in the table.
-    const language::Program* program = pass->source.programs[static_cast<std::size_t>(*stage)];
+    const language::Program* program = pass->programOf(*stage);
     return reinterpret_cast<CGprogram>(const_cast<language::Program*>(program));
 }
 

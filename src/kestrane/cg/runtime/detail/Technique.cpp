@@ -69,10 +69,13 @@ std::string Pass::build(const Pass* previous) {
     // As GL keeps what is bound, a pass that assigns no program draws with all of the last one's.
     const bool assignsAny = std::any_of(source.assignsProgram.begin(), source.assignsProgram.end(),
                                         [](bool assigns) { return assigns; });
-    if (previous && !assignsAny && source.choices.empty())
+    if (previous && !assignsAny && source.choices.empty()) {
         continues_ = previous;
-    else if (previous)
+        if (previous->source.choices.empty())
+            programsInSequence_ = previous->programsInSequence_;
+    } else if (previous) {
         inheritPrograms(*previous);
+    }
     if (program_ && program_->writesPointSize())
         programSetsPointSize_ = true;
     else if (previous && previous->programSetsPointSize_)
@@ -92,6 +95,11 @@ Program* Pass::program(const Pass* after) const {
     if (continues_)
         return continues_->program(continues_->previous());
     return inheritingProgram_ ? inheritingProgram_.get() : program_.get();
+}
+
+const language::Program* Pass::programOf(language::Stage stage) const {
+    const language::Program* own = source.programs[static_cast<std::size_t>(stage)];
+    return !own && continues_ ? continues_->programOf(stage) : own;
 }
 
 const Pass* Pass::previous() const {

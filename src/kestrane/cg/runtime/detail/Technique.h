@@ -22,6 +22,10 @@ public:
     /// parameters as they are now.
     Program* program(const Pass* after) const;
 
+    /// The program of a stage that it draws with, straight after the pass before it, unless an
+    /// expression chooses it; null for none. Once it is built.
+    const language::Program* programOf(language::Stage stage) const;
+
     /// Whether program() may change with the values of parameters. Once it is built.
     bool choosesProgram() const {
         return !source.choices.empty() || (continues_ && continues_->choosesProgram());
