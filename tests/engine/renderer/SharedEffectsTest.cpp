@@ -212,6 +212,26 @@ const Authored authored[] = {
         {"Paint", "1 0 0 0  0 1 0 0  0 0 1 0  0 0 1 1"}}}},
      {{0, 2.5f, 1, 0, 0}, {0, 0, 0, 1, 0}, {0, -2.5f, 0, 0, 1}, {-2.5f, 0, 0, 0, 0}}},
 
+    // The other matrices of the pass, which leave the nodes where they are.
+    {"TextureAndProjectionMatricesSetByThePass",
+     R"(
+        float4x4 Projection : Projection;
+        float4x4 Paint;
+        float4 vertex(float4 p : POSITION) : POSITION { return mul(glstate.matrix.mvp, p); }
+        float4 fragment() : COLOR { return mul(glstate.matrix.texture[0], float4(0, 0, 0, 1)); }
+        technique Painted {
+            pass {
+                ProjectionMatrix = Projection;
+                TextureMatrix[0] = Paint;
+                VertexProgram = compile vp40 vertex();
+                FragmentProgram = compile fp40 fragment();
+            }
+        })",
+     {{-2.5f, 0, {{"Paint", "1 0 0 0  0 1 0 0  0 0 1 0  1 0 0 1"}}},
+      {0, 90, {{"Paint", "1 0 0 0  0 1 0 0  0 0 1 0  0 1 0 1"}}},
+      {2.5f, 0, {{"Paint", "1 0 0 0  0 1 0 0  0 0 1 0  0 0 1 1"}}}},
+     {{-2.5f, 0, 1, 0, 0}, {0, 0, 0, 1, 0}, {2.5f, 0, 0, 0, 1}}},
+
     // A shader editor's textured effect, with the image of each material.
     {"TexturesPerMaterial",
      R"(
