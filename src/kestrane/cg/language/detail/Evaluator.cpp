@@ -16,7 +16,8 @@ namespace kestrane::cg::language {
 namespace {
 
 /// The memory of the values that evaluations work with, kept for the next evaluation on the same
-/// thread: a state that follows a parameter is worked out for every draw, and then takes none.
+/// thread: a state that follows a parameter is worked out for every draw, and then takes none. It
+/// holds at most what the largest evaluation of the thread needed at once.
 std::pmr::memory_resource& evaluationMemory() {
     thread_local std::pmr::unsynchronized_pool_resource memory;
     return memory;
@@ -263,7 +264,7 @@ private:
         if (!variable.isGlobal() || (!read_ && !isFixed))
             throw NoValue("it depends on " + inQuotes(variable.name));
         if (variable.parameter >= 0) {
-            // Kept, as its memory is.
+            // Kept from one evaluation to the next, as the pool's memory is.
             thread_local std::vector<double> components;
             components.clear();
             read_(variable.parameter, components);
