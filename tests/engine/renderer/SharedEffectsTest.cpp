@@ -2,6 +2,7 @@
 #include <support/RenderTest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace kestrane::engine::renderer {
 namespace {
@@ -47,6 +48,13 @@ protected:
                                            {"green.png", Pixel{0, 255, 0}},
                                            {"blue.png", Pixel{0, 0, 255}}})
             Picture(2, 2, colour).save((data / file).string());
+        for (const auto& [file, left, right] :
+             {std::tuple{"red-green.png", Pixel{255, 0, 0}, Pixel{0, 255, 0}},
+              {"blue-white.png", Pixel{0, 0, 255}, Pixel{255, 255, 255}}}) {
+            Picture halves(2, 1, left);
+            halves.at(1, 0) = right;
+            halves.save((data / file).string());
+        }
     }
 
     /// Nodes of the effect in the layer `layer`, with materials of their own.
@@ -291,6 +299,52 @@ const Authored authored[] = {
       {2.5f, -1.5f, 0, 0, 1},
       {2.5f, 0.5f, 0, 0, 0}}},
 
+    // Two samplers of one texture, each with its own wrapping, and a material that swaps the
+    // texture: u = 1.25 repeats into the left texel and is clamped to the right one.
+    {"SamplersOfOneTexturePerMaterial",
+     R"(
+        float4x4 wvp : WorldViewProjection;
+        texture image < string ResourceName = "red-green.png"; >;
+        sampler2D repeated = sampler_state { Texture = <image>; MinFilter = Nearest; MagFilter = Nearest; WrapS = Repeat; };
+        sampler2D clamped = sampler_state { Texture = <image>; MinFilter = Nearest; MagFilter = Nearest; WrapS = ClampToEdge; };
+        float4 vertex(float4 p : POSITION) : POSITION { return mul(wvp, p); }
+        float4 fragment() : COLOR {
+            return tex2D(repeated, float2(1.25, 0.5)) * float4(1, 0, 0, 1) +
+                   tex2D(clamped, float2(1.25, 0.5)) * float4(0, 1, 0, 0);
+        }
+        technique Wrapped {
+            pass { VertexProgram = compile vp40 vertex(); FragmentProgram = compile fp40 fragment(); }
+        })",
+     {{-2.5f, 0, {}}, {0, 0, {{"image", "blue-white.png"}}}, {2.5f, 0, {}}},
+     {{-2.5f, 0, 1, 1, 0}, {0, 0, 0, 1, 0}, {2.5f, 0, 1, 1, 0}}},
+
+    // The number of each primitive, handed on by a geometry program: each quad's first triangle
+    // takes its material's tint.
+    {"PrimitiveNumbersBehindAGeometryProgram",
+     R"(
+        float4x4 wvp : WorldViewProjection;
+        float4 tint;
+        float4 vertex(float4 p : POSITION) : POSITION { return mul(wvp, p); }
+        TRIANGLE void numbered(AttribArray<float4> p : POSITION) {
+            for (int i = 0; i < p.length; i++)
+                emitVertex(p[i] : POSITION);
+        }
+        float4 fragment(int primitive : PRIMITIVEID) : COLOR {
+            return primitive == 0 ? tint : float4(1, 1, 1, 1);
+        }
+        technique Numbered {
+            pass { VertexProgram = compile gp4vp vertex(); GeometryProgram = compile gp4gp numbered();
+                   FragmentProgram = compile gp4fp fragment(); }
+        })",
+     {{-2.5f, 0, {{"tint", "1 0 0 1"}}},
+      {0, 0, {{"tint", "0 1 0 1"}}},
+      {2.5f, 0, {{"tint", "0 0 1 1"}}}},
+     {{-2, -0.5f, 1, 0, 0},
+      {-3, 0.5f, 1, 1, 1},
+      {0.5f, -0.5f, 0, 1, 0},
+      {-0.5f, 0.5f, 1, 1, 1},
+      {3, -0.5f, 0, 0, 1},
+      {2, 0.5f, 1, 1, 1}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Authors, SharedEffect, testing::ValuesIn(authored),
