@@ -16,6 +16,16 @@ protected:
         return texture;
     }
 
+    /// Of a black texel and a white one, side by side. It is left bound.
+    static GLuint makeBlackAndWhiteTexture() {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        const float texels[]{0, 0, 0, 1, 1, 1};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 1, 0, GL_RGB, GL_FLOAT, texels);
+        return texture;
+    }
+
     CGparameter samplerWith(const std::string& states, const std::string& type = "sampler2D") {
         return parameter(
             compile("float bias = 1; texture t; " + type + " s = sampler_state {" + states + "};"),
@@ -125,11 +135,7 @@ TEST_F(Samplers, OfOneTextureKeepTheirOwnStates) {
         sampler2D linear = sampler_state { Texture = <t>; MinFilter = Linear; MagFilter = Linear; };
         float2 at = {0.375, 0.5};)",
                       "float4(tex2D(nearest, at).r, tex2D(linear, at).r, 0, 1)");
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    const float texels[]{0, 0, 0, 1, 1, 1};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 1, 0, GL_RGB, GL_FLOAT, texels);
+    const GLuint texture = makeBlackAndWhiteTexture();
     for (const char* sampler : {"nearest", "linear"}) {
         cgGLSetTextureParameter(parameter(effect, sampler), texture);
         cgSetSamplerState(parameter(effect, sampler));
@@ -153,11 +159,7 @@ TEST_F(Samplers, OfOneTextureTakeWhatTheyDoNotNameFromItsOwnerNotFromEachOther) 
         sampler2D plain = sampler_state { Texture = <t>; };
         float2 at = {0.375, 0.5};)",
                                           "float4(tex2D(nearest, at).r, tex2D(plain, at).r, 0, 1)");
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    const float texels[]{0, 0, 0, 1, 1, 1};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 1, 0, GL_RGB, GL_FLOAT, texels);
+    const GLuint texture = makeBlackAndWhiteTexture();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     const auto setUp = [&](std::initializer_list<const char*> samplers) {
         for (const char* sampler : samplers) {
