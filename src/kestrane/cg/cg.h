@@ -212,6 +212,12 @@ KESTRANE_CG_API const char* cgGetTypeString(CGtype type);
 KESTRANE_CG_API int cgGetParameterValuefc(CGparameter parameter, int count, float* values);
 KESTRANE_CG_API int cgGetParameterValueic(CGparameter parameter, int count, int* values);
 
+/// The same of the value that the declaration gives, as evaluated when the effect was compiled, or
+/// zeros where it gives none: what the parameter held before anything was set on it or connected to
+/// it. Of a shared parameter, zeros.
+KESTRANE_CG_API int cgGetParameterDefaultValuefc(CGparameter parameter, int count, float* values);
+KESTRANE_CG_API int cgGetParameterDefaultValueic(CGparameter parameter, int count, int* values);
+
 /// A number that grows whenever a value inside the parameter changes, however it was set, also
 /// through the shared parameter that it is connected to. While it stays the same, so do the values;
 /// writing the values that the parameter already holds leaves it alone. 0 for a handle that is not

@@ -189,6 +189,54 @@ TEST_F(Parameters, ChangeTheirVersionExactlyWhenAValueChanges) {
     cgGetError();
 }
 
+TEST_F(Parameters, KeepTheirDefaultsWhateverIsSetOnThem) {
+    const CGeffect effect = compile(R"(
+        struct S { float a; float2 b; };
+        float f = 2; half3 v = {1, 2, 3}; float2x3 m = {1, 2, 3, 4, 5, 6};
+        float list[3] = {4, 5, 6}; S s = {7, {8, 9}}; int i = 3; float4 none;)");
+    const CGparameter list = parameter(effect, "list");
+    const CGparameter member = cgGetNamedStructParameter(parameter(effect, "s"), "b");
+    struct Case {
+        const char* what;
+        CGparameter parameter;
+        std::vector<float> defaults;
+    };
+    const Case cases[] = {
+        {"a number", parameter(effect, "f"), {2}},
+        {"a vector", parameter(effect, "v"), {1, 2, 3}},
+        {"a matrix, column by column", parameter(effect, "m"), {1, 4, 2, 5, 3, 6}},
+        {"an array", list, {4, 5, 6}},
+        {"an element", cgGetArrayParameter(list, 1), {5}},
+        {"a member", member, {8, 9}},
+        {"no initial value", parameter(effect, "none"), {0, 0, 0, 0}}};
+
+    const std::vector<float> written(16, 0.5f);
+    const CGparameter shared = cgCreateParameter(cg, cgGetParameterType(parameter(effect, "v")));
+    cgSetParameter3f(shared, 7, 7, 7);
+    cgConnectParameter(shared, parameter(effect, "v"));
+    for (const Case& c : cases)
+        cgSetParameterValuefc(c.parameter, written.size(), written.data());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> defaults(16, -1);
+        defaults.resize(
+            cgGetParameterDefaultValuefc(c.parameter, defaults.size(), defaults.data()));
+        EXPECT_THAT(defaults, ElementsAreArray(c.defaults));
+        EXPECT_NE(valuesOf(c.parameter), defaults);
+    }
+
+    int number = 0;
+    cgSetParameter1i(parameter(effect, "i"), 4);
+    EXPECT_EQ(cgGetParameterDefaultValueic(parameter(effect, "i"), 1, &number), 1);
+    EXPECT_EQ(number, 3);
+    float first[2] = {-1, -1};
+    EXPECT_EQ(cgGetParameterDefaultValuefc(list, 2, first), 2);
+    EXPECT_THAT(first, ElementsAre(4, 5));
+    EXPECT_EQ(cgGetParameterDefaultValuefc(shared, 1, first), 1);
+    EXPECT_EQ(first[0], 0);
+    EXPECT_EQ(cgGetError(), CG_NO_ERROR);
+}
+
 TEST_F(Parameters, CarryAnnotations) {
     const CGeffect effect = compile(R"(
         texture t < float2 Ratio = {0.5, 2}; int Width = 512; string Format = "R8"; >;

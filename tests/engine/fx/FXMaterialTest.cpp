@@ -58,6 +58,10 @@ TEST_F(Material, OfOneEffectHaveTheirOwnValuesAndTextures) {
     EXPECT_THAT(draw("other"), IsColour(0, 1, 0));
     cg::cgSetParameter4f(tint, 1, 0, 0, 1);
     EXPECT_THAT(draw("other"), IsColour(0, 1, 0));
+
+    // A material made after others were bound starts from the effect's own values, not theirs.
+    manager.addMaterial(sceneMaterial("later", "e"));
+    EXPECT_THAT(draw("later"), IsGrey(1));
 }
 
 TEST_F(Material, ListsTexturesFirstAndDescribesItsParameters) {
@@ -202,16 +206,20 @@ TEST_F(Material, DrawsWithItsTechnique) {
     EXPECT_THAT(changes.take(), ElementsAre("L_MaterialTechniqueChanged: m, Dark"));
 }
 
-TEST_F(Material, KeepsThroughAReloadTheValuesThatStillFit) {
-    addEffect("e", "float kept; float retyped; float grown[1];" + technique("Main", "0"));
+TEST_F(Material, KeepsThroughAReloadTheValuesThatStillFitAndTakesTheNewDefaultsOfTheOthers) {
+    addEffect("e", "float kept; float retyped; float grown[1]; float unset = 0.5;" +
+                       technique("Main", "0"));
     manager.addMaterial(sceneMaterial("m", "e", {{"kept", "0.1"}, {"added", "0.25"}}));
     manager.changeMaterialParameter("m", "kept", "0.5");
     manager.changeMaterialParameter("m", "retyped", "0.5");
     manager.changeMaterialParameter("m", "grown", "0.5");
 
-    reloadEffect("e", "float added; float2 retyped = {1, 1}; float kept; float grown[2] = {0, 2};" +
-                          technique("Main", "float4(kept, retyped.x, added, 1)"));
+    reloadEffect("e", "float added; float2 retyped = {1, 1}; float kept; float grown[2] = {0, 2};"
+                      "float unset = 0.75;" +
+                          technique("Main", "float4(kept, retyped.x, added, unset)"));
     EXPECT_THAT(draw("m"), IsColour(0.5f, 1, 0.25f));
+    EXPECT_THAT(valuesOf<float>(*manager.getFXMaterial("m")->getParameterByName("unset")),
+                ElementsAre(0.75f));
     EXPECT_THAT(valuesOf<float>(*manager.getFXMaterial("m")->getParameterByName("grown")),
                 ElementsAre(0.5f, 2));
 }

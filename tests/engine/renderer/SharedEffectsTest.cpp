@@ -104,6 +104,25 @@ TEST_P(SharedEffect, DrawsEachNodeAsAPassThatIsSetForItAlone) {
 // Squares of half size 1 at x = -2.5, 0 and 2.5, seen from above over x and y from -4 to 4.
 const float half = std::sqrt(0.5f);
 
+// A shader editor's tweakables, of which only the middle material sets one: the others, made
+// before and after it, keep the effect's own values.
+const std::string tweakables = R"(
+    float4x4 WorldViewProj : WorldViewProjection < string UIWidget = "None"; >;
+    float4 Tint < string UIName = "Tint"; string UIWidget = "Color"; > = float4(1, 0, 0, 1);
+    int CullFront < string UIName = "Cull front faces"; int UIMin = 0; int UIMax = 1; > = 0;
+    float4 std_VS(float3 Position : POSITION) : POSITION {
+        return mul(WorldViewProj, float4(Position, 1));
+    }
+    float4 std_PS() : COLOR { return Tint; }
+    technique Main < string Script = "Pass=p0;"; > {
+        pass p0 < string Script = "Draw=geometry;"; > {
+            VertexProgram = compile vp40 std_VS();
+            FragmentProgram = compile fp40 std_PS();
+            CullFaceEnable = CullFront;
+            CullFace = Front;
+        }
+    })";
+
 const Authored authored[] = {
     // A modelling tool's effect: UI annotations, and a program chosen by the material.
     {"ProgramsChosenByAMaterialValue",
@@ -345,6 +364,16 @@ const Authored authored[] = {
       {-0.5f, 0.5f, 1, 1, 1},
       {3, -0.5f, 0, 0, 1},
       {2, 0.5f, 1, 1, 1}}},
+
+    {"ColourLeftAtItsDefault",
+     tweakables,
+     {{-2.5f, 0, {}}, {0, 0, {{"Tint", "0 1 0 1"}}}, {2.5f, 0, {}}},
+     {{-2.5f, 0, 1, 0, 0}, {0, 0, 0, 1, 0}, {2.5f, 0, 1, 0, 0}}},
+
+    {"CullingLeftAtItsDefault",
+     tweakables,
+     {{-2.5f, 0, {}}, {0, 0, {{"CullFront", "1"}}}, {2.5f, 0, {}}},
+     {{-2.5f, 0, 1, 0, 0}, {0, 0, 0, 0, 0}, {2.5f, 0, 1, 0, 0}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Authors, SharedEffect, testing::ValuesIn(authored),

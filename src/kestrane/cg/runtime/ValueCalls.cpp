@@ -46,6 +46,12 @@ int getAll(CGparameter handle, int count, Number* values) {
 }
 
 template <typename Number>
+int getAllInitial(CGparameter handle, int count, Number* values) {
+    const Parameter* parameter = parameterFor(handle, values, holdsNumbers);
+    return parameter ? parameter->readInitial(count, values) : 0;
+}
+
+template <typename Number>
 void setAll(CGparameter handle, int count, const Number* values) {
     Parameter* parameter = parameterFor(handle, values, holdsNumbers);
     if (!parameter || !require(count >= parameter->type->componentCount, CG_NOT_ENOUGH_DATA_ERROR))
@@ -91,6 +97,14 @@ int cgGetParameterValuefc(CGparameter parameter, int count, float* values) {
 
 int cgGetParameterValueic(CGparameter parameter, int count, int* values) {
     return getAll(parameter, count, values);
+}
+
+int cgGetParameterDefaultValuefc(CGparameter parameter, int count, float* values) {
+    return getAllInitial(parameter, count, values);
+}
+
+int cgGetParameterDefaultValueic(CGparameter parameter, int count, int* values) {
+    return getAllInitial(parameter, count, values);
 }
 
 unsigned long long cgGetParameterVersion(CGparameter handle) {

@@ -36,11 +36,13 @@ int elementCountOf(CGparameter parameter) {
            std::max(cgGetArrayTotalSize(parameter), 1);
 }
 
-/// The effect's own numbers, as many as it has, with the stored ones in place of the first.
+/// The effect's initial numbers, as many as it has, with the stored ones in place of the first.
+/// Not the numbers that the effect holds now: all materials of the effect share its parameters, and
+/// one that was bound or set before would leave its own there.
 template <typename Number, typename Getter>
-void completeFromEffect(std::vector<Number>& stored, CGparameter parameter, Getter getValues) {
+void completeFromEffect(std::vector<Number>& stored, CGparameter parameter, Getter getDefaults) {
     std::vector<Number> numbers(elementCountOf(parameter));
-    getValues(parameter, static_cast<int>(numbers.size()), numbers.data());
+    getDefaults(parameter, static_cast<int>(numbers.size()), numbers.data());
     std::copy_n(stored.begin(), std::min(stored.size(), numbers.size()), numbers.begin());
     stored = std::move(numbers);
 }
@@ -176,10 +178,15 @@ void FXMaterialParameter::followEffect() {
     semanticEntry_ =
         semantic.empty() ? nullptr : &manager().getSemanticManager()->entryFor(semantic);
 
+    // Numbers that the material never set follow the effect, also into a new version of it.
+    if (!numbersSet_) {
+        floats_.clear();
+        ints_.clear();
+    }
     if (isFloat(baseType_))
-        completeFromEffect(floats_, parameter_, cgGetParameterValuefc);
+        completeFromEffect(floats_, parameter_, cgGetParameterDefaultValuefc);
     else if (baseType_ == CG_INT)
-        completeFromEffect(ints_, parameter_, cgGetParameterValueic);
+        completeFromEffect(ints_, parameter_, cgGetParameterDefaultValueic);
     else if (isSampler(type_) && !isRenderTarget(parameter_))
         linkToTexture();
 }
@@ -279,6 +286,7 @@ bool FXMaterialParameter::storeNumbers(std::vector<Number>& stored, std::vector<
         return false;
     noteWritten(ownValue);
     stored = std::move(numbers);
+    numbersSet_ = true;
     surplusValues_.clear();
     triggerUpdatedEvent(text);
     return true;

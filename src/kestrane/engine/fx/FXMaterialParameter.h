@@ -30,8 +30,9 @@ class KESTRANE_ENGINE_API FXMaterialParameter {
 public:
     FXMaterialParameter(cg::CGparameter parameter, FXMaterial* parent);
 
-    /// Takes the effect's values, finds a sampler's texture, or loads the texture that the
-    /// annotations "ResourceName" and "ResourceType" name.
+    /// Takes the effect's initial values, whatever other materials of the effect have set, finds a
+    /// sampler's texture, or loads the texture that the annotations "ResourceName" and
+    /// "ResourceType" name.
     void init();
 
     /// Writes the value to the effect, unless a provider of its semantic does so.
@@ -97,7 +98,8 @@ private:
                (baseType_ == cg::CG_FLOAT || baseType_ == cg::CG_HALF || baseType_ == cg::CG_INT);
     }
 
-    /// Takes from the effect the numbers that are not stored yet, and a sampler's texture.
+    /// Takes the effect's initial numbers for those that the material has not set, and a sampler's
+    /// texture.
     void followEffect();
 
     void linkToTexture();
@@ -151,6 +153,7 @@ private:
     std::string typeName_;
     std::string baseTypeName_;
     std::vector<boost::any> surplusValues_;
+    bool numbersSet_ = false; ///< Whether the numbers are the material's own, not the effect's.
     std::string resourceName_;
     std::string resourceType_ = "2d";
     std::vector<boost::shared_ptr<FXAnnotation>> annotations_;

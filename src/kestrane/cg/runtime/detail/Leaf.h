@@ -31,8 +31,11 @@ struct Leaf {
     /// For a plain `sampler`, what the programs built so far look it up as.
     language::SamplerKind sampler = language::SamplerKind::Any;
 
-    double component(int index) const {
-        const Word word = source->words[index];
+    double component(int index) const { return componentIn(source->words, index); }
+
+    /// A component of words laid out as the leaf's own, such as those of its initial value.
+    double componentIn(const Word* laidOut, int index) const {
+        const Word word = laidOut[index];
         if (!holdsIntegers)
             return word.real;
         if (type->scalar == language::ScalarKind::UInt)

@@ -100,6 +100,7 @@ Parameter::Parameter(Context& context, Effect* effect, const language::Parameter
         for (int i = 0; i < leaf.type->componentCount && taken < initial.size(); ++i)
             leaf.setComponent(i, initial[taken++]);
     }
+    initialWords_ = ownWords_;
     for (const auto& [leaf, states] : declaration.samplerStates)
         samplerStates_.try_emplace(leaf, *effect, states);
 }
@@ -164,22 +165,40 @@ const SamplerStates* Parameter::samplerStates(int leaf) const {
     return found == root_->samplerStates_.end() ? nullptr : &found->second;
 }
 
-template <typename Number>
-int Parameter::read(int count, Number* numbers) const {
+template <typename Number, typename ComponentOf>
+int Parameter::readEach(int count, Number* numbers, ComponentOf componentOf) const {
     const int rows = elementType->rows;
     const int size = elementType->componentCount;
     count = std::clamp(count, 0, type->componentCount);
     for (int i = 0; i < count; ++i) {
         const int row = i % size % rows;
         const int column = i % size / rows;
-        const double number = leaves_[i / size].component(row * elementType->columns + column);
+        const double number = componentOf(leaves_[i / size], row * elementType->columns + column);
         numbers[i] = std::is_integral_v<Number> ? Number(toInt(number)) : Number(number);
     }
     return count;
 }
 
+template <typename Number>
+int Parameter::read(int count, Number* numbers) const {
+    return readEach(count, numbers,
+                    [](const Leaf& leaf, int component) { return leaf.component(component); });
+}
+
+template <typename Number>
+int Parameter::readInitial(int count, Number* numbers) const {
+    // A member or an element lies in the words of its root, where its initial value lies too.
+    const Word* own = root_->ownWords_.data();
+    const Word* initial = root_->initialWords_.data();
+    return readEach(count, numbers, [own, initial](const Leaf& leaf, int component) {
+        return leaf.componentIn(initial + (leaf.words - own), component);
+    });
+}
+
 template int Parameter::read(int, float*) const;
 template int Parameter::read(int, int*) const;
+template int Parameter::readInitial(int, float*) const;
+template int Parameter::readInitial(int, int*) const;
 
 void Parameter::appendComponents(std::vector<double>& numbers) const {
     for (int i = 0; i < type->leafCount; ++i)

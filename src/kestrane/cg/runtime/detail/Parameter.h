@@ -49,6 +49,10 @@ public:
     template <typename Number>
     int read(int count, Number* numbers) const;
 
+    /// The same of the value that the declaration gives, as the effect was compiled with it.
+    template <typename Number>
+    int readInitial(int count, Number* numbers) const;
+
     /// Appends all components, in the language's order.
     void appendComponents(std::vector<double>& numbers) const;
 
@@ -76,6 +80,9 @@ public:
 private:
     void layOut(const language::Type& part, Word*& words);
 
+    template <typename Number, typename ComponentOf>
+    int readEach(int count, Number* numbers, ComponentOf componentOf) const;
+
     Parameter* const parent_ = nullptr;
     Parameter* const root_ = this;
     Leaf* leaves_ = nullptr;
@@ -83,6 +90,7 @@ private:
     std::vector<std::unique_ptr<Parameter>> children_;
 
     std::vector<Word> ownWords_;
+    std::vector<Word> initialWords_; ///< Laid out as ownWords_.
     std::vector<Leaf> ownLeaves_;
     std::map<int, SamplerStates> samplerStates_;
 };
