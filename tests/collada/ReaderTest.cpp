@@ -12,6 +12,7 @@
 #include <map>
 #include <streambuf>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace kestrane::test {
@@ -22,6 +23,7 @@ using collada::COLLADAReader;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsSupersetOf;
+using testing::Not;
 
 class Reader : public DocumentTest {
 protected:
@@ -218,6 +220,65 @@ TEST_F(Reader, ReadsCamerasAndLights) {
             loadText(std::string("<library_cameras><camera><optics><technique_common>") +
                      projection + "</technique_common></optics></camera></library_cameras>");
         EXPECT_EQ(scene->getCameraAt(0)->getYFov(), field) << projection;
+    }
+}
+
+TEST_F(Reader, KeepsTheOpticsThatTheDocumentGaveBesideTheFieldOfView) {
+    using Given = scene::Camera::GivenOptics;
+    using std::nullopt;
+    for (
+        const auto& [projection, given, sids] :
+        std::vector<std::tuple<std::string, Given, std::string>>{
+            {R"(<perspective><xfov sid="xfov">45</xfov><aspect_ratio>1.5</aspect_ratio>)",
+             {45.0, nullopt, 1.5, 30},
+             "xfov"},
+            {R"(<perspective><yfov sid="YFOV">37.84928</yfov><aspect_ratio sid="ASPECT">1.777778</aspect_ratio>)",
+             {nullopt, 37.84928, 1.777778, 37.84928f},
+             "YFOV ASPECT"},
+            {"<perspective><xfov>60</xfov><yfov>0</yfov>", {60.0, 0.0, nullopt, 60}, ""},
+            {R"(<orthographic><xmag sid="xmag">10</xmag>)", {10.0, nullopt, nullopt, 1}, "xmag"},
+            {"<orthographic><ymag>0</ymag><aspect_ratio>2</aspect_ratio>",
+             {nullopt, 0.0, 2.0, 0.5f},
+             ""}}) {
+        SCOPED_TRACE(projection);
+        const auto camera =
+            loadText("<library_cameras><camera><optics><technique_common>" + projection + "</" +
+                     projection.substr(1, projection.find('>') - 1) +
+                     "></technique_common></optics></camera></library_cameras>")
+                ->getCameraAt(0);
+        EXPECT_EQ(camera->getYFov(), given.field);
+        EXPECT_EQ(camera->getGivenOptics(), given);
+        const bool isOrthographic = camera->getCameraType() == scene::Camera::Type::Orthographic;
+        std::string kept;
+        for (const char* element :
+             {isOrthographic ? "xmag" : "xfov", isOrthographic ? "ymag" : "yfov", "aspect_ratio"})
+            if (const std::string sid = camera->getValueSid(element); !sid.empty())
+                kept += (kept.empty() ? "" : " ") + sid;
+        EXPECT_EQ(kept, sids);
+    }
+    const Scene scene = newScene();
+    scene->createNewCamera(scene::Camera::Type::Perspective, "", "");
+    EXPECT_FALSE(scene->getCameraAt(0)->getGivenOptics());
+}
+
+TEST_F(Reader, KeepsTheUrlOfAVisualSceneInAnotherDocumentWithoutOpeningIt) {
+    for (const auto& [url, kept] : std::vector<std::pair<std::string, std::string>>{
+             {"environment.dae#world", "environment.dae#world"},
+             {"file:///C:/Projects/parts/environment.dae",
+              "file:///C:/Projects/parts/environment.dae"},
+             {"#missing", ""},
+             {"#s", ""}}) {
+        SCOPED_TRACE(url);
+        const Scene scene = load(folder.write(
+            "given.dae", boost::replace_all_copy(documentOf(""), "url='#s'", "url='" + url + "'")));
+        EXPECT_EQ(scene->getExternalVisualScene(), kept);
+        EXPECT_EQ(scene->getRoot() != nullptr, url == "#s");
+        EXPECT_THAT(takeLog(), testing::Conditional(url == "#s", Not(HasSubstr("no visualScene")),
+                                                    HasSubstr("[WARN] COLLADA as no visualScene. "
+                                                              "Scene will be empty.")));
+        // A later load of a document of its own replaces it.
+        ASSERT_TRUE(COLLADAReader(workshopFile).loadScene(scene));
+        EXPECT_EQ(scene->getExternalVisualScene(), "");
     }
 }
 

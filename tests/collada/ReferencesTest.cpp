@@ -114,6 +114,8 @@ public:
         return found == ids_.end() ? nullptr : found->second;
     }
 
+    const XmlElement& root() const { return root_; }
+
 private:
     void index(const XmlElement& element) {
         if (!element.attribute("id").empty())
@@ -167,6 +169,23 @@ std::string numbers(std::initializer_list<float> values) {
     for (const float value : values)
         text += ' ' + std::to_string(value);
     return text;
+}
+
+/// The number that an element holds, as the scene takes it.
+std::string valueOf(const XmlElement& element) {
+    return numbers({std::strtof(element.text.c_str(), nullptr)});
+}
+
+const std::set<std::string> opticsValues{"xfov",         "yfov",  "xmag", "ymag",
+                                         "aspect_ratio", "znear", "zfar"};
+
+std::vector<const XmlElement*> childrenOf(const XmlElement* element, const std::string& tag) {
+    std::vector<const XmlElement*> children;
+    if (element)
+        for (const XmlElement& child : element->children)
+            if (child.tag == tag)
+                children.push_back(&child);
+    return children;
 }
 
 /// Tells what a scene's objects are without their names.
@@ -252,10 +271,21 @@ public:
         return text;
     }
 
+    /// A camera's optics also mean what the document gives beside the field of view that the
+    /// scene renders with: the horizontal value and the aspect ratio.
     std::string of(const boost::shared_ptr<Camera>& camera) const {
-        return camera ? "camera " + std::to_string(static_cast<int>(camera->getCameraType())) +
-                            numbers({camera->getYFov(), camera->getZNear(), camera->getZFar()})
-                      : nothing;
+        if (!camera)
+            return nothing;
+        std::string text = "camera " + std::to_string(static_cast<int>(camera->getCameraType())) +
+                           numbers({camera->getYFov(), camera->getZNear(), camera->getZFar()});
+        for (const XmlElement* optics : childrenOf(xml_.byId(camera->getID()), "optics"))
+            for (const XmlElement* technique : childrenOf(optics, "technique_common"))
+                for (const XmlElement& projection : technique->children)
+                    for (const XmlElement& value : projection.children)
+                        if (value.tag == "xfov" || value.tag == "xmag" ||
+                            value.tag == "aspect_ratio")
+                            text += ' ' + value.tag + valueOf(value);
+        return text;
     }
 
     std::string of(const boost::shared_ptr<Light>& light) const {
@@ -383,7 +413,25 @@ public:
             }
             text += " / " + elementNamed(*element, segment, &element) + selector;
         }
+        // The optics of a camera are told apart by their values as well.
+        if (element && opticsValues.count(element->tag))
+            text += valueOf(*element);
         return text;
+    }
+
+    /// What the document's scene instances: the visual scene that the reader reads, or else one
+    /// in another document, named by its URL, which nothing opens.
+    std::string ofInstancedVisualScene() const {
+        for (const XmlElement& collada : xml_.root().children)
+            for (const XmlElement* scene : childrenOf(&collada, "scene"))
+                for (const XmlElement* instance : childrenOf(scene, "instance_visual_scene")) {
+                    const std::string url = instance->attribute("url");
+                    const XmlElement* element = xml_.byId(url.substr(url.find('#') + 1));
+                    if (element && element->tag == "visual_scene")
+                        return ofElement(*element);
+                    return url.empty() || url[0] == '#' ? nothing : "visual scene in " + url;
+                }
+        return nothing;
     }
 
     /// A joint of an IDREF_array is the node of its id, and one of a Name_array the node of its
@@ -422,15 +470,6 @@ private:
     std::map<const Node*, std::string> places_;
     std::map<const PhysicsRigidBody*, std::string> bodies_;
 };
-
-std::vector<const XmlElement*> childrenOf(const XmlElement* element, const std::string& tag) {
-    std::vector<const XmlElement*> children;
-    if (element)
-        for (const XmlElement& child : element->children)
-            if (child.tag == tag)
-                children.push_back(&child);
-    return children;
-}
 
 /// The ids that the IDREF_array of a source holds.
 std::vector<std::string> idsIn(const XmlElement* source) {
@@ -487,6 +526,7 @@ public:
             collect(*animations[i], "animation " + std::to_string(i));
         collectViews();
         collectPhysics();
+        references_["instanced visual scene"] = describe_.ofInstancedVisualScene();
         return std::move(references_);
     }
 

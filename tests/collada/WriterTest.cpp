@@ -5,6 +5,7 @@
 #include <array>
 #include <csignal>
 #include <regex>
+#include <tuple>
 
 namespace kestrane::test {
 namespace {
@@ -84,7 +85,8 @@ TEST_F(Writer, WritesTheFormsThatOtherProgramsAndStoredDocumentsExpect) {
          R"(<init_from>textures/brique%20%5B%C3%A9%5D%20100%25.png</init_from>)",
          R"(<init_from>sky.png%3Fa&#38;b</init_from>)",
          R"(source="#uv" set="0"/><input offset="2" semantic="TEXCOORD" source="#uv" set="1"/>)",
-         R"(<perspective><yfov>40</yfov><znear>0.100000001</znear><zfar>1000</zfar></perspective>)",
+         R"(<perspective><xfov>60</xfov><aspect_ratio>1.5</aspect_ratio><znear>0.100000001</znear><zfar>1000</zfar></perspective>)",
+         R"(<orthographic><ymag>8</ymag><znear>2</znear><zfar>30</zfar></orthographic>)",
          R"(<point><color>1 0 0</color><linear_attenuation>0.5</linear_attenuation></point>)",
          R"(<translate sid="translation">0 0 0</translate><rotate sid="rotation">1 0 0 0</rotate><scale sid="scale">1 1 1</scale>)",
          R"(<render camera_node="#tripod"/><render camera_node=""/>)",
@@ -255,22 +257,108 @@ TEST_F(Writer, LeavesOutWithAWarningASamplerThatNamesNoSourceAndItsChannels) {
                 ElementsAre("animation a - [] n translate.X", "channel kept n/translate.X"));
 }
 
-TEST_F(Writer, SavesNoVisualSceneForADocumentWhoseVisualSceneWasNotRead) {
-    for (const char* url : {"elsewhere.dae#s", "#none"}) {
+/// The optics of the one camera "c" of a document, as a save of `scene` writes them.
+std::string writtenOptics(const std::string& text) {
+    std::smatch optics;
+    std::regex_search(text, optics,
+                      std::regex("<technique_common>(<(perspective|orthographic)>.*?)"
+                                 "<znear"));
+    return optics[1];
+}
+
+std::string cameraOf(const std::string& projection) {
+    return "<library_cameras><camera id='c'><optics><technique_common>" + projection +
+           "<znear>1</znear><zfar>9</zfar></" + projection.substr(1, projection.find('>') - 1) +
+           "></technique_common></optics></camera></library_cameras>";
+}
+
+TEST_F(Writer, WritesTheOpticsOfACameraAsTheyWereGivenWithTheirSids) {
+    for (
+        const auto& [given, written, field] :
+        std::vector<std::tuple<std::string, std::string, float>>{
+            {R"(<perspective><xfov sid="xfov">45</xfov><aspect_ratio>1.5</aspect_ratio>)",
+             R"(<perspective><xfov sid="xfov">45</xfov><aspect_ratio>1.5</aspect_ratio>)", 30},
+            {R"(<perspective><yfov sid="YFOV">37.84928</yfov><aspect_ratio sid="ASPECT">1.777778</aspect_ratio>)",
+             R"(<perspective><yfov sid="YFOV">37.84928</yfov><aspect_ratio sid="ASPECT">1.777778</aspect_ratio>)",
+             37.84928f},
+            {"<perspective><xfov>49.13434</xfov><aspect_ratio>1.777778</aspect_ratio>",
+             "<perspective><xfov>49.13434</xfov><aspect_ratio>1.777778</aspect_ratio>",
+             static_cast<float>(49.13434 / 1.777778)},
+            {"<perspective><xfov>50</xfov><yfov>0</yfov>",
+             "<perspective><xfov>50</xfov><yfov>0</yfov>", 50},
+            {R"(<orthographic><xmag sid="xmag">10</xmag><aspect_ratio>2</aspect_ratio>)",
+             R"(<orthographic><xmag sid="xmag">10</xmag><aspect_ratio>2</aspect_ratio>)", 1},
+            {"<orthographic><xmag>10</xmag><ymag>0</ymag>",
+             "<orthographic><xmag>10</xmag><ymag>0</ymag>", 10},
+            // What the schema refuses becomes what it takes, and means the same.
+            {"<perspective><xfov>60</xfov><yfov>40</yfov><aspect_ratio>1.5</aspect_ratio>",
+             "<perspective><yfov>40</yfov><aspect_ratio>1.5</aspect_ratio>", 40},
+            {"<perspective><aspect_ratio>2</aspect_ratio>",
+             "<perspective><yfov>45</yfov><aspect_ratio>2</aspect_ratio>", 45}}) {
+        SCOPED_TRACE(given);
+        const Scene scene = loadText(cameraOf(given));
+        ASSERT_EQ(scene->getCameraAt(0)->getYFov(), field);
+        EXPECT_EQ(writtenOptics(savedText(scene)), written);
+        EXPECT_EQ(load(folder / "saved.dae")->getCameraAt(0)->getYFov(), field);
+    }
+}
+
+TEST_F(Writer, WritesOpticsThatGiveTheFieldOfViewThatTheHostSet) {
+    // The value that made the field of view follows it; values beside it keep what they mean.
+    for (const auto& [given, written] : std::vector<std::pair<std::string, std::string>>{
+             {R"(<perspective><xfov sid="xfov">45</xfov><aspect_ratio>1.5</aspect_ratio>)",
+              R"(<perspective><xfov sid="xfov">30</xfov><aspect_ratio>1.5</aspect_ratio>)"},
+             {R"(<perspective><yfov sid="yfov">30</yfov><aspect_ratio>1.5</aspect_ratio>)",
+              R"(<perspective><yfov sid="yfov">20</yfov><aspect_ratio>1.5</aspect_ratio>)"},
+             {"<perspective><xfov>60</xfov><yfov>40</yfov>",
+              "<perspective><xfov>30</xfov><yfov>20</yfov>"},
+             {"<perspective><xfov>50</xfov><yfov>0</yfov>",
+              "<perspective><xfov>20</xfov><yfov>0</yfov>"},
+             {"<perspective><xfov>0</xfov>", "<perspective><yfov>20</yfov>"},
+             // An orthographic camera without ymag has the magnification 1, which ymag now says.
+             {"<orthographic><xmag>10</xmag>", "<orthographic><xmag>200</xmag><ymag>20</ymag>"},
+             {"<orthographic><xmag>10</xmag><aspect_ratio>2</aspect_ratio>",
+              "<orthographic><ymag>20</ymag><aspect_ratio>2</aspect_ratio>"}}) {
+        SCOPED_TRACE(given);
+        const Scene scene = loadText(cameraOf(given));
+        scene->getCameraAt(0)->setYFov(20);
+        EXPECT_EQ(writtenOptics(savedText(scene)), written);
+        EXPECT_EQ(load(folder / "saved.dae")->getCameraAt(0)->getYFov(), 20);
+    }
+
+    const Scene scene = newScene();
+    scene->createNewCamera(scene::Camera::Type::Orthographic, "c", "");
+    scene->getCameraAt(0)->setYFov(20);
+    EXPECT_EQ(writtenOptics(savedText(scene)), "<orthographic><ymag>20</ymag>");
+}
+
+TEST_F(Writer, KeepsTheUrlOfAVisualSceneInAnotherDocumentWhileTheSceneHasNoNodes) {
+    for (const auto& [url, scene] : std::vector<std::pair<std::string, std::string>>{
+             {"elsewhere.dae#s",
+              R"(<scene><instance_visual_scene url="elsewhere.dae#s"/></scene>)"},
+             {"../parts/environment.dae",
+              R"(<scene><instance_visual_scene url="../parts/environment.dae"/></scene>)"},
+             {"#none", "<scene/>"}}) {
         SCOPED_TRACE(url);
-        const Scene scene = load(folder.write(
+        const Scene loaded = load(folder.write(
             "given.dae",
-            std::string("<COLLADA xmlns='http://www.collada.org/2005/11/COLLADASchema' "
-                        "version='1.4.1'><library_cameras><camera id='c'><optics>"
-                        "<technique_common><perspective><yfov>40</yfov><znear>1</znear><zfar>9"
-                        "</zfar></perspective></technique_common></optics></camera>"
-                        "</library_cameras><scene><instance_visual_scene url='") +
+            "<COLLADA xmlns='http://www.collada.org/2005/11/COLLADASchema' version='1.4.1'>" +
+                cameraOf("<perspective><yfov>40</yfov>") + "<scene><instance_visual_scene url='" +
                 url + "'/></scene></COLLADA>"));
-        EXPECT_THAT(savedText(scene),
-                    AllOf(HasSubstr(R"(<library_cameras><camera id="c">)"),
-                          Not(HasSubstr("visual_scene")), HasSubstr("<scene/></COLLADA>")));
+        EXPECT_THAT(savedText(loaded), AllOf(HasSubstr(R"(<library_cameras><camera id="c">)"),
+                                             Not(HasSubstr("library_visual_scenes")),
+                                             HasSubstr(scene + "</COLLADA>")));
         EXPECT_THAT(linesAbout(load(folder / "saved.dae"), {"camera"}),
                     ElementsAre("camera c - 0 40 1 9"));
+
+        // A tree of the scene's own is what the scene is now.
+        auto root = boost::make_shared<scene::Node>(loaded);
+        root->addNode(boost::make_shared<scene::Node>(loaded));
+        loaded->setRoot(root);
+        EXPECT_THAT(
+            savedText(loaded),
+            AllOf(HasSubstr("<library_visual_scenes><visual_scene id=\"KRIW"),
+                  ContainsRegex("<scene><instance_visual_scene url=\"#KRIW[0-9]+\"/></scene>")));
     }
 }
 

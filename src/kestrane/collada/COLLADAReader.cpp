@@ -37,6 +37,16 @@ domVisual_scene* instancedVisualScene(domCOLLADA& root) {
     return nullptr;
 }
 
+/// The URL of the instanced visual scene when it is not read because it lies in another document;
+/// empty otherwise. One that names nothing in this document names nothing at all.
+std::string externalVisualScene(domCOLLADA& root, const domVisual_scene* read) {
+    const domInstanceWithExtraRef instance = root.getScene()->getInstance_visual_scene();
+    if (read || !instance)
+        return {};
+    std::string url = io::attributeOf(*instance, "url");
+    return url.empty() || url.front() == '#' ? std::string() : url;
+}
+
 void addDefaultCamera(scene::SceneManager& manager) {
     manager.createNewCamera(scene::Camera::Type::Perspective, "", "");
     const auto root = manager.getRoot();
@@ -87,7 +97,9 @@ bool COLLADAReader::loadScene(boost::shared_ptr<scene::SceneManager> manager) {
     manager->setGeometryManager(loadGeometry());
     manager->setControllersLibrary(
         processLibraryControllers(firstOf(root->getLibrary_controllers_array()), manager));
-    processVisualScene(instancedVisualScene(*root), manager);
+    domVisual_scene* visualScene = instancedVisualScene(*root);
+    processVisualScene(visualScene, manager);
+    manager->setExternalVisualScene(externalVisualScene(*root, visualScene));
     manager->setAnimationsLibrary(
         processLibraryAnimations(firstOf(root->getLibrary_animations_array()), manager));
     manager->setPhysicsMaterialLibrary(

@@ -127,6 +127,8 @@ void COLLADAWriter::writeScene(const Manager& manager) {
     daeElement* element = document_->add(document_->root(), "scene");
     if (!visualSceneID_.empty())
         document_->add(element, "instance_visual_scene", {{"url", '#' + visualSceneID_}});
+    else if (const std::string url = manager->getExternalVisualScene(); !url.empty())
+        document_->add(element, "instance_visual_scene", {{"url", url}});
     for (const auto& physicsScene : manager->getInstancedPhysicsScenes())
         if (physicsScene)
             document_->add(element, "instance_physics_scene", {{"url", urlOf(physicsScene)}});

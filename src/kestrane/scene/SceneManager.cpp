@@ -89,6 +89,14 @@ std::string SceneManager::getSceneName() const {
     return guardedCopy(data_->sceneName);
 }
 
+void SceneManager::setExternalVisualScene(std::string url) {
+    guardedAssign(data_->externalVisualScene, std::move(url));
+}
+
+std::string SceneManager::getExternalVisualScene() const {
+    return guardedCopy(data_->externalVisualScene);
+}
+
 void SceneManager::setMeterUnit(float metres) {
     guardedAssign(data_->meterUnit, metres);
 }

@@ -65,6 +65,12 @@ public:
     void setSceneName(std::string name);
     std::string getSceneName() const;
 
+    /// The URL of a visual scene in another document that the scene's document instanced, as it
+    /// was read; empty when there is none. The scene neither opens nor follows it: its tree stays
+    /// its own, and a save writes the URL again only while that tree has no nodes.
+    void setExternalVisualScene(std::string url);
+    std::string getExternalVisualScene() const;
+
     /// The length of one unit in metres; 1 at first.
     void setMeterUnit(float metres);
     float getMeterUnit() const;

@@ -1,6 +1,9 @@
 #include <kestrane/collada/COLLADAReader.h>
 
 #include <kestrane/collada/detail/Elements.h>
+#include <kestrane/collada/detail/Optics.h>
+
+#include <optional>
 
 namespace kestrane::collada {
 
@@ -8,29 +11,31 @@ namespace {
 
 using Optics = domCamera::domOptics::domTechnique_common;
 
-constexpr float defaultField = 45.0f;
 constexpr float defaultZNear = 0.1f;
 constexpr float defaultZFar = 1000.0f;
 
-/// The vertical field of view or, for an orthographic camera, the magnification.
-float fieldOf(double horizontal, double vertical, double aspectRatio) {
-    if (vertical != 0)
-        return static_cast<float>(vertical);
-    if (horizontal != 0)
-        return static_cast<float>(aspectRatio != 0 ? horizontal / aspectRatio : horizontal);
-    return defaultField;
+template <typename Value>
+std::optional<double> givenValue(const daeSmartRef<Value>& value) {
+    return value ? std::optional<double>(value->getValue()) : std::nullopt;
 }
 
-template <typename Projection>
+template <typename Projection, typename Horizontal, typename Vertical>
 Shared<scene::Camera> makeCamera(scene::Camera::Type type, Projection& projection,
-                                 double horizontal, double vertical, domCamera& element,
+                                 const daeSmartRef<Horizontal>& horizontal,
+                                 const daeSmartRef<Vertical>& vertical, domCamera& element,
                                  const Shared<scene::SceneManager>& manager) {
     auto camera = boost::make_shared<scene::Camera>(manager, type, textOf(element.getId()),
                                                     textOf(element.getName()));
-    camera->setYFov(fieldOf(horizontal, vertical, valueOr(projection.getAspect_ratio(), 1.0)));
+    const double fallback = optics::defaultValue(type == scene::Camera::Type::Orthographic);
+    const float field = optics::fieldOf(valueOr(horizontal, fallback), valueOr(vertical, fallback),
+                                        valueOr(projection.getAspect_ratio(), 1.0));
+    camera->setYFov(field);
     camera->setZNear(valueOr(projection.getZnear(), defaultZNear));
     camera->setZFar(valueOr(projection.getZfar(), defaultZFar));
-    keepValueSids(*camera, projection.getZnear(), projection.getZfar());
+    camera->setGivenOptics(optics::Given{givenValue(horizontal), givenValue(vertical),
+                                         givenValue(projection.getAspect_ratio()), field});
+    keepValueSids(*camera, horizontal, vertical, projection.getAspect_ratio(),
+                  projection.getZnear(), projection.getZfar());
     return camera;
 }
 
@@ -65,22 +70,16 @@ Shared<scene::Camera> COLLADAReader::processCameraPerspective(daeElement* perspe
                                                               domCamera* camera,
                                                               const Manager& manager) {
     auto& projection = static_cast<Optics::domPerspective&>(*perspective);
-    auto result =
-        makeCamera(scene::Camera::Type::Perspective, projection, valueOr(projection.getXfov(), 0.0),
-                   valueOr(projection.getYfov(), 0.0), *camera, manager);
-    keepValueSids(*result, projection.getYfov());
-    return result;
+    return makeCamera(scene::Camera::Type::Perspective, projection, projection.getXfov(),
+                      projection.getYfov(), *camera, manager);
 }
 
 Shared<scene::Camera> COLLADAReader::processCameraOrthographic(daeElement* orthographic,
                                                                domCamera* camera,
                                                                const Manager& manager) {
     auto& projection = static_cast<Optics::domOrthographic&>(*orthographic);
-    auto result = makeCamera(scene::Camera::Type::Orthographic, projection,
-                             valueOr(projection.getXmag(), 1.0), valueOr(projection.getYmag(), 1.0),
-                             *camera, manager);
-    keepValueSids(*result, projection.getYmag());
-    return result;
+    return makeCamera(scene::Camera::Type::Orthographic, projection, projection.getXmag(),
+                      projection.getYmag(), *camera, manager);
 }
 
 } // namespace kestrane::collada

@@ -1,5 +1,6 @@
 #include <kestrane/collada/COLLADAWriter.h>
 
+#include <kestrane/collada/detail/Optics.h>
 #include <kestrane/collada/detail/Values.h>
 
 namespace kestrane::collada {
@@ -15,8 +16,17 @@ void COLLADAWriter::writeLibraryCameras(const Manager& manager) {
         const bool isOrthographic = camera->getCameraType() == scene::Camera::Type::Orthographic;
         daeElement* projection = document_->add(document_->add(optics, "technique_common"),
                                                 isOrthographic ? "orthographic" : "perspective");
-        addValue(*document_, projection, isOrthographic ? "ymag" : "yfov", {camera->getYFov()},
-                 *camera);
+        const optics::Given written =
+            optics::writtenOptics(camera->getGivenOptics(), isOrthographic, camera->getYFov());
+        // In the precision that they were read with, so that they give the same field again.
+        const auto addGiven = [&](const char* element, const std::optional<double>& value) {
+            if (value)
+                document_->addNumber(projection, element, *value,
+                                     {{"sid", camera->getValueSid(element)}});
+        };
+        addGiven(isOrthographic ? "xmag" : "xfov", written.horizontal);
+        addGiven(isOrthographic ? "ymag" : "yfov", written.vertical);
+        addGiven("aspect_ratio", written.aspectRatio);
         addValue(*document_, projection, "znear", {camera->getZNear()}, *camera);
         addValue(*document_, projection, "zfar", {camera->getZFar()}, *camera);
     }

@@ -13,8 +13,11 @@ void COLLADAWriter::writeLibraryVisualScenes(const Manager& manager) {
         if (manager->getEvaluatorsCount() > 0 || manager->getSurrounding())
             logger_.log("[WARN] The scene has no nodes. Its evaluators and its surrounding are "
                         "not saved.");
-        else
+        else if (manager->getExternalVisualScene().empty())
             logger_.log("[INFO] The scene has no nodes. No visual scene is saved.");
+        else
+            logger_.log("[INFO] The scene has no nodes. It instances the visual scene " +
+                        manager->getExternalVisualScene() + " of another document.");
         return;
     }
     visualSceneID_ = manager->getSceneID().empty() ? generateID() : manager->getSceneID();

@@ -75,6 +75,7 @@ struct SceneData {
 
     std::string sceneID;
     std::string sceneName;
+    std::string externalVisualScene;
     float meterUnit = 1;
     UpAxis upAxis = UpAxis::Y;
     boost::shared_ptr<Image> surrounding;

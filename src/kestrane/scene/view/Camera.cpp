@@ -23,4 +23,14 @@ void Camera::setZFar(float zFar) {
     announce(core::event::names::cameraUpdated);
 }
 
+void Camera::setGivenOptics(std::optional<GivenOptics> optics) {
+    const std::lock_guard lock(opticsMutex_);
+    givenOptics_ = std::move(optics);
+}
+
+std::optional<Camera::GivenOptics> Camera::getGivenOptics() const {
+    const std::lock_guard lock(opticsMutex_);
+    return givenOptics_;
+}
+
 } // namespace kestrane::scene

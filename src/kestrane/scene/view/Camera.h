@@ -3,6 +3,8 @@
 #include <kestrane/scene/SceneObject.h>
 
 #include <atomic>
+#include <mutex>
+#include <optional>
 
 namespace kestrane::scene {
 
@@ -33,11 +35,37 @@ public:
     void setZFar(float zFar);
     float getZFar() const { return zFar_; }
 
+    /// The optics as a document gave them, which the field of view is made from: the horizontal
+    /// and the vertical value (a perspective camera's fields of view in degrees, an orthographic
+    /// one's magnifications) and the aspect ratio, each only when it was given, and the field of
+    /// view that they gave. The camera renders with getYFov() alone; these are kept so that a
+    /// save writes the optics as they were given, with what animations target in them. The values
+    /// keep the document's double precision, from which the field of view was made.
+    struct GivenOptics {
+        std::optional<double> horizontal;
+        std::optional<double> vertical;
+        std::optional<double> aspectRatio;
+        float field = 0;
+
+        bool operator==(const GivenOptics& other) const {
+            return horizontal == other.horizontal && vertical == other.vertical &&
+                   aspectRatio == other.aspectRatio && field == other.field;
+        }
+        bool operator!=(const GivenOptics& other) const { return !(*this == other); }
+    };
+
+    /// Raises nothing: the optics that the camera renders with stay as they are. A camera that no
+    /// document gave has none.
+    void setGivenOptics(std::optional<GivenOptics> optics);
+    std::optional<GivenOptics> getGivenOptics() const;
+
 private:
     const Type type_;
     std::atomic<float> yFov_{defaultYFov};
     std::atomic<float> zNear_{defaultZNear};
     std::atomic<float> zFar_{defaultZFar};
+    mutable std::mutex opticsMutex_;
+    std::optional<GivenOptics> givenOptics_;
 };
 
 } // namespace kestrane::scene

@@ -192,6 +192,13 @@ daeElement* Document::addNumbers(daeElement* parent, std::string_view name,
     return child;
 }
 
+daeElement* Document::addNumber(daeElement* parent, std::string_view name, double number,
+                                Attributes attributes) {
+    daeElement* child = add(parent, name, attributes);
+    *reinterpret_cast<domFloat*>(child->getCharDataObject()->get(child)) = number;
+    return child;
+}
+
 void Document::writeNames() {
     // A text becomes another only once every id, sid and symbol that it must not become is known.
     for (const Named& value : named_)

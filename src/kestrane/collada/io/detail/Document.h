@@ -71,6 +71,10 @@ public:
     daeElement* addNumbers(daeElement* parent, std::string_view name,
                            const std::vector<float>& numbers, Attributes attributes = {});
 
+    /// The same for an element that holds one floating-point number, in double precision.
+    daeElement* addNumber(daeElement* parent, std::string_view name, double number,
+                          Attributes attributes = {});
+
     /// The name of the child that an element of the type `parentType` has for a value whose name,
     /// or schema type, is `valueType`. Empty when there is none.
     std::string_view childNameFor(daeInt parentType, std::string_view valueType);
