@@ -135,6 +135,8 @@ TEST_F(Reader, ReadsTheFileOfAnImageFromAUriOrFromAPath) {
           {"file:///home/u/tex/a%20b.png", "/home/u/tex/a b.png"},
           {"file://localhost/home/u/a.png", "/home/u/a.png"},
           {"file://server/share/a.png", "//server/share/a.png"},
+          {"file://localhost.example/a.png", "//localhost.example/a.png"},
+          {"file://C:/maps/a.png", "C:/maps/a.png"},
           // A first segment with a colon is guarded so that it does not read as a scheme.
           {"./a:b.png", "a:b.png"},
           {"./tex/a.png", "./tex/a.png"},

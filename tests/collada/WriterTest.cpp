@@ -216,7 +216,9 @@ TEST_F(Writer, WritesTheFileOfAnImageAsAUriThatNamesItForEveryReader) {
         {"tex/a:b.png", "tex/a:b.png", "tex/a:b.png"},
         {"/home/u/a b.png", "/home/u/a%20b.png", "/home/u/a b.png"},
         {"tex/100%41.png", "tex/100%2541.png", "tex/100%41.png"},
-        {R"(\\server\share\a.png)", "//server/share/a.png", "//server/share/a.png"}};
+        {R"(\\server\share\a.png)", "//server/share/a.png", "//server/share/a.png"},
+        // A URI of another scheme names no file here, and stays one.
+        {"http://host/tex/a.png", "http://host/tex/a.png", "http://host/tex/a.png"}};
     const Scene scene = newScene();
     std::vector<boost::shared_ptr<scene::Image>> images;
     for (std::size_t i = 0; i < cases.size(); ++i)

@@ -60,6 +60,22 @@ bool startsWithWithoutCase(std::string_view text, std::string_view start) {
            });
 }
 
+bool equalsWithoutCase(std::string_view text, std::string_view other) {
+    return text.size() == other.size() && startsWithWithoutCase(text, other);
+}
+
+/// A URI of a scheme other than `file` and a host, as "http://host/a.png", which names no local
+/// file and stays as it is. A `file:` text that is no URI, as `file://..\a.png`, is a path.
+bool hasSchemeAndHost(std::string_view path) {
+    const std::size_t colon = path.find(':');
+    if (colon < 2 || colon == std::string_view::npos || path.substr(colon + 1, 2) != "//" ||
+        equalsWithoutCase(path.substr(0, colon), "file"))
+        return false;
+    return std::all_of(path.begin(), path.begin() + colon, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
+}
+
 /// The path of a URI reference, still escaped: that of a `file:` URI without its scheme and its
 /// host, if that is the local one, and without the "./" that guards a colon in a first segment.
 std::string_view pathOf(std::string_view uri) {
@@ -68,8 +84,11 @@ std::string_view pathOf(std::string_view uri) {
         if (uri.substr(0, 2) == "//") {
             const std::size_t slash = std::min(uri.find('/', 2), uri.size());
             const std::string_view host = uri.substr(2, slash - 2);
+            // "file://C:/tex", as some exporters write it, names the drive, not a host.
+            if (host.size() == 2 && hasDrive(uri.substr(2)))
+                return uri.substr(2);
             // Another host's file is a network path, as "//host/share/a.png".
-            if (!host.empty() && !startsWithWithoutCase(host, "localhost"))
+            if (!host.empty() && !equalsWithoutCase(host, "localhost"))
                 return uri;
             uri.remove_prefix(slash);
         }
@@ -110,7 +129,8 @@ std::string uriOfFile(std::string_view path) {
     std::string uri;
     if (hasDrive(path))
         uri = "file:///";
-    else if (path.substr(0, path.find_first_of("/\\")).find(':') != std::string_view::npos)
+    else if (path.substr(0, path.find_first_of("/\\")).find(':') != std::string_view::npos &&
+             !hasSchemeAndHost(path))
         uri = "./";
     for (const char c : path) {
         if (c == '\\') {
