@@ -3,6 +3,7 @@
 #include <kestrane/collada/detail/Names.h>
 #include <kestrane/collada/detail/Values.h>
 #include <kestrane/collada/io/detail/FileReplacement.h>
+#include <kestrane/collada/io/detail/NameMapping.h>
 #include <kestrane/collada/io/detail/SideFile.h>
 
 #include <boost/algorithm/string/join.hpp>
@@ -68,8 +69,9 @@ void COLLADAWriter::writeFloatArray(const std::vector<float>& floats, const std:
         return;
     }
 
-    // A kept id may hold what a file name cannot; the one in the document cannot.
-    const std::string name = document_->names().name(id) + names::sideFileExtension;
+    // A kept id may hold what a file name cannot, and what it becomes in the document is known
+    // only once the whole document is; the marker names the file, whatever its name.
+    const std::string name = (io::isNCName(id) ? id : generateID()) + names::sideFileExtension;
     io::writeSideFile(files_->stage(io::sideFileFolder(fileName_) / name), floats,
                       compressionLevel(format_));
     document_->add(source, "float_array", attributes);

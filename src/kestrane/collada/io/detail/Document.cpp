@@ -82,8 +82,7 @@ std::string written(NameMapping& names, Kind kind, const std::string& value) {
         return names.reference(value);
     case Kind::Target:
         return names.target(value);
-    case Kind::File:
-        return uriOfFile(value);
+    case Kind::File: // written as its URI when it is added
     case Kind::Text:
         break;
     }

@@ -157,8 +157,4 @@ std::vector<std::string> filesOfURI(std::string_view uri) {
     return files;
 }
 
-std::string fileOfURI(std::string_view uri) {
-    return filesOfURI(uri).front();
-}
-
 } // namespace kestrane::collada::io

@@ -22,7 +22,4 @@ std::string uriOfFile(std::string_view path);
 /// path as it is.
 std::vector<std::string> filesOfURI(std::string_view uri);
 
-/// The first of filesOfURI().
-std::string fileOfURI(std::string_view uri);
-
 } // namespace kestrane::collada::io
