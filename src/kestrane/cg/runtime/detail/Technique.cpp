@@ -43,6 +43,7 @@ Pass::Pass(Technique& technique, const language::Pass& source)
       annotations(makeAnnotations(source.annotations)), programsInSequence_(source.programs) {}
 
 std::string Pass::build(const Pass* previous) {
+    previous_ = previous;
     std::string error;
     for (const language::StateAssignment& assignment : source.states) {
         const bool known = technique.effect.context.knowsStates;
@@ -93,23 +94,13 @@ Program* Pass::program(const Pass* after) const {
     if (!after || after->next != this)
         return program_.get();
     if (continues_)
-        return continues_->program(continues_->previous());
+        return continues_->program(continues_->previous_);
     return inheritingProgram_ ? inheritingProgram_.get() : program_.get();
 }
 
 const language::Program* Pass::programOf(language::Stage stage) const {
     const language::Program* own = source.programs[static_cast<std::size_t>(stage)];
     return !own && continues_ ? continues_->programOf(stage) : own;
-}
-
-const Pass* Pass::previous() const {
-    const Pass* before = nullptr;
-    for (const Pass& pass : technique.passes) {
-        if (&pass == this)
-            return before;
-        before = &pass;
-    }
-    return nullptr;
 }
 
 bool Pass::placesByModelView() const {

@@ -54,7 +54,6 @@ public:
     const Pass* next = nullptr;
 
 private:
-    const Pass* previous() const;
     std::unique_ptr<Program> buildProgram(const language::Programs& programs) const;
     std::string buildChoices();
     std::size_t chosenCombination() const;
@@ -72,6 +71,7 @@ private:
     std::vector<std::unique_ptr<Program>> chosen_; ///< For the other combinations of choices.
     std::unique_ptr<Program> inheritingProgram_;
     language::Programs programsInSequence_;
+    const Pass* previous_ = nullptr; ///< The pass before it in its technique, if any.
     /// The pass before, whose programs this one goes on with when it assigns none.
     const Pass* continues_ = nullptr;
 };
