@@ -168,7 +168,8 @@ std::string SceneManager::createNewCamera(Camera::Type type, std::string id, std
     node->setID(freeID(id + "-node",
                        [this](const std::string& candidate) { return getNodeByID(candidate); }));
     node->setName(std::move(name));
-    const Framing framing = frame(type, boundsOf(root), getUpAxis(), 1);
+    const Eigen::AlignedBox3d bounds = boundsOf(root);
+    const Framing framing = frame(type, bounds, getUpAxis(), 1);
     camera->setYFov(framing.yFov);
     camera->setZNear(std::min(Camera::defaultZNear, framing.radius / 10));
     camera->setZFar(std::max(Camera::defaultZFar, framing.depth));
@@ -179,7 +180,7 @@ std::string SceneManager::createNewCamera(Camera::Type type, std::string id, std
 
     std::optional<Eigen::AlignedBox3d> framed;
     if (root)
-        framed = boundsOf(root);
+        framed = bounds;
     {
         const std::lock_guard lock(modelMutex());
         data_->newCameraFramings.push_back({camera, node, framed, local, camera->getYFov()});
@@ -219,8 +220,9 @@ bool SceneManager::frameNewCamera(const boost::shared_ptr<Camera>& camera, float
         return false;
 
     const boost::shared_ptr<Node> root = getRoot();
-    const Framing framing = frame(camera->getCameraType(), framed->box.value_or(boundsOf(root)),
-                                  getUpAxis(), aspectRatio);
+    const Framing framing =
+        frame(camera->getCameraType(), framed->box ? *framed->box : boundsOf(root), getUpAxis(),
+              aspectRatio);
     // The near plane and a farther far plane may have been chosen for the scene already.
     camera->setYFov(framing.yFov);
     if (camera->getZFar() < framing.depth)
