@@ -1,6 +1,7 @@
 #include <kestrane/cg/runtime/detail/SamplerStates.h>
 
 #include <kestrane/cg/runtime/detail/Effect.h>
+#include <kestrane/cg/runtime/detail/TextureStates.h>
 
 namespace kestrane::cg::runtime {
 
@@ -139,7 +140,7 @@ constexpr GLenum realParameters[]{GL_TEXTURE_MIN_LOD, GL_TEXTURE_MAX_LOD, GL_TEX
                                   GL_TEXTURE_BORDER_COLOR};
 
 /// Those of the states above that a sampler writes into a texture and may find there.
-std::vector<GLenum> ownedParameters() {
+std::vector<GLenum> listOwnedParameters() {
     std::vector<GLenum> parameters(std::begin(integerParameters), std::end(integerParameters));
     parameters.insert(parameters.end(), std::begin(realParameters), std::end(realParameters));
     if (GLEW_EXT_texture_filter_anisotropic)
@@ -149,35 +150,15 @@ std::vector<GLenum> ownedParameters() {
     return parameters;
 }
 
+/// Listed once, when a context has loaded the extensions.
+const std::vector<GLenum>& ownedParameters() {
+    static const std::vector<GLenum> parameters = listOwnedParameters();
+    return parameters;
+}
+
 GLuint boundTexture(GLenum target) {
-    GLenum binding = GL_TEXTURE_BINDING_2D;
-    switch (target) {
-    case GL_TEXTURE_1D:
-        binding = GL_TEXTURE_BINDING_1D;
-        break;
-    case GL_TEXTURE_3D:
-        binding = GL_TEXTURE_BINDING_3D;
-        break;
-    case GL_TEXTURE_RECTANGLE:
-        binding = GL_TEXTURE_BINDING_RECTANGLE;
-        break;
-    case GL_TEXTURE_CUBE_MAP:
-        binding = GL_TEXTURE_BINDING_CUBE_MAP;
-        break;
-    case GL_TEXTURE_1D_ARRAY:
-        binding = GL_TEXTURE_BINDING_1D_ARRAY;
-        break;
-    case GL_TEXTURE_2D_ARRAY:
-        binding = GL_TEXTURE_BINDING_2D_ARRAY;
-        break;
-    case GL_TEXTURE_CUBE_MAP_ARRAY:
-        binding = GL_TEXTURE_BINDING_CUBE_MAP_ARRAY;
-        break;
-    default:
-        break;
-    }
     GLint texture = 0;
-    glGetIntegerv(binding, &texture);
+    glGetIntegerv(bindingOf(target), &texture);
     return static_cast<GLuint>(texture);
 }
 

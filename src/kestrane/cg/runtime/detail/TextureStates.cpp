@@ -62,21 +62,6 @@ namespace {
 
 constexpr int fixedFunctionUnits = 8;
 
-GLenum bindingOf(GLenum target) {
-    switch (target) {
-    case GL_TEXTURE_1D:
-        return GL_TEXTURE_BINDING_1D;
-    case GL_TEXTURE_3D:
-        return GL_TEXTURE_BINDING_3D;
-    case GL_TEXTURE_CUBE_MAP:
-        return GL_TEXTURE_BINDING_CUBE_MAP;
-    case GL_TEXTURE_RECTANGLE:
-        return GL_TEXTURE_BINDING_RECTANGLE;
-    default:
-        return GL_TEXTURE_BINDING_2D;
-    }
-}
-
 template <GLenum target>
 void bindTexture(const Values& v) {
     glBindTexture(target, GLuint(v[0]));
@@ -150,5 +135,26 @@ Table textureStates() {
 }
 
 } // namespace translations
+
+GLenum bindingOf(GLenum target) {
+    switch (target) {
+    case GL_TEXTURE_1D:
+        return GL_TEXTURE_BINDING_1D;
+    case GL_TEXTURE_3D:
+        return GL_TEXTURE_BINDING_3D;
+    case GL_TEXTURE_CUBE_MAP:
+        return GL_TEXTURE_BINDING_CUBE_MAP;
+    case GL_TEXTURE_RECTANGLE:
+        return GL_TEXTURE_BINDING_RECTANGLE;
+    case GL_TEXTURE_1D_ARRAY:
+        return GL_TEXTURE_BINDING_1D_ARRAY;
+    case GL_TEXTURE_2D_ARRAY:
+        return GL_TEXTURE_BINDING_2D_ARRAY;
+    case GL_TEXTURE_CUBE_MAP_ARRAY:
+        return GL_TEXTURE_BINDING_CUBE_MAP_ARRAY;
+    default:
+        return GL_TEXTURE_BINDING_2D;
+    }
+}
 
 } // namespace kestrane::cg::runtime

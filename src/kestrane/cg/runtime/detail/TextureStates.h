@@ -7,6 +7,9 @@ namespace kestrane::cg::runtime {
 class Effect;
 class Parameter;
 
+/// The query of the texture that is bound to a target, as GL_TEXTURE_BINDING_2D for GL_TEXTURE_2D.
+GLenum bindingOf(GLenum target);
+
 /// Where a state such as Texture2D[0] finds its texture: in the sampler that it names, or in the
 /// samplers whose `Texture` is the texture parameter that it names.
 class TextureSource {
