@@ -175,9 +175,6 @@ private:
     std::string idOrGenerated(const char* id);
     Shared<scene::Material> processMaterial(dom::domMaterial& element, const std::string& effectID);
     bool readSideFileOf(dom::domSource& source, scene::Stream& stream);
-    /// Gives each skin whose source is the controller of a morph that controller.
-    static void findMorphsThatSkinsDeform(const ElementList<dom::domController>& elements,
-                                          const SharedList<scene::Controller>& controllers);
     void addPrimitive(const Shared<scene::Mesh>& mesh, daeElement& element);
     Shared<scene::ITransformation> processNodeTransform(daeElement& element);
     void processNodeInstances(dom::domNode& element, const Shared<scene::Node>& node,

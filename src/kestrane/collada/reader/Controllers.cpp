@@ -24,6 +24,23 @@ scene::Morph::Method methodOf(domMorph& element) {
                                                             : scene::Morph::Method::Normalized;
 }
 
+/// Gives each skin whose source is the controller of a morph that controller.
+void findMorphsThatSkinsDeform(const ElementList<domController>& elements,
+                               const SharedList<scene::Controller>& controllers) {
+    // A skin may deform a morph that comes after it, so the controllers are all read first.
+    scene::Library<scene::Controller, &scene::Controller::getID> byID(controllers);
+    for (domController* element : elements) {
+        const auto controller = byID.find(textOf(element->getId()));
+        const auto& skin = controller ? controller->getSkin() : nullptr;
+        if (!element->getSkin() || !skin || skin->getSourceGeometry() ||
+            skin->getSourceController())
+            continue;
+        const auto deformed = byID.find(referenceOf(*element->getSkin(), "source"));
+        if (deformed && deformed->getMorph())
+            skin->setSourceController(deformed);
+    }
+}
+
 } // namespace
 
 SharedList<scene::Controller>
@@ -37,22 +54,6 @@ COLLADAReader::processLibraryControllers(domLibrary_controllers* library, const 
         logger_, "controller");
     findMorphsThatSkinsDeform(elements, controllers);
     return controllers;
-}
-
-void COLLADAReader::findMorphsThatSkinsDeform(const ElementList<domController>& elements,
-                                              const SharedList<scene::Controller>& controllers) {
-    // A skin may deform a morph that comes after it, so the controllers are all read first.
-    scene::Library<scene::Controller, &scene::Controller::getID> byID(controllers);
-    for (domController* element : elements) {
-        const auto controller = byID.find(textOf(element->getId()));
-        const auto& skin = controller ? controller->getSkin() : nullptr;
-        if (!element->getSkin() || !skin || skin->getSourceGeometry() ||
-            skin->getSourceController())
-            continue;
-        const auto deformed = byID.find(referenceOf(*element->getSkin(), "source"));
-        if (deformed && deformed->getMorph())
-            skin->setSourceController(deformed);
-    }
 }
 
 Shared<scene::Controller> COLLADAReader::processController(domController* element,
