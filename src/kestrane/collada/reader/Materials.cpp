@@ -45,15 +45,6 @@ Shared<scene::MaterialParameter> readParameter(domInstance_effect::domSetparam* 
                                                         text ? io::contentOf(*text) : "");
 }
 
-/// `name` less the "_2", "_3" and so on that a save puts after a name that another has become.
-std::string_view withoutSerial(std::string_view name) {
-    const std::size_t underscore = name.rfind('_');
-    if (underscore == name.npos || underscore + 1 == name.size() ||
-        name.find_first_not_of("0123456789", underscore + 1) != name.npos)
-        return name;
-    return name.substr(0, underscore);
-}
-
 /// The parameter that a sampler samples. Its `<source>` is an XML name, and a save writes the ref
 /// of a parameter that is none, such as `diffuse map`, as the name that it becomes there.
 const scene::MaterialParameter* sampledBy(const scene::MaterialParameter& sampler,
@@ -63,9 +54,7 @@ const scene::MaterialParameter* sampledBy(const scene::MaterialParameter& sample
     for (const auto& parameter : parameters) {
         if (parameter->getName() == source)
             return nullptr; // it names one as it is
-        const std::string mapped = io::toNCName(parameter->getName());
-        if (parameter.get() != &sampler && !io::isNCName(parameter->getName()) &&
-            (mapped == source || mapped == withoutSerial(source))) {
+        if (parameter.get() != &sampler && io::mayBeWrittenAs(parameter->getName(), source)) {
             if (found)
                 return nullptr; // which one cannot be told
             found = parameter.get();

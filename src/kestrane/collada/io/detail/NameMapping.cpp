@@ -101,6 +101,18 @@ void NameMapping::clear() {
     written_.clear();
 }
 
+bool mayBeWrittenAs(std::string_view text, std::string_view written) {
+    if (text.empty() || isNCName(text))
+        return false;
+    const std::string base = toNCName(text);
+    if (written == base)
+        return true;
+    const std::string_view serial = written.substr(std::min(base.size() + 1, written.size()));
+    return written.size() > base.size() + 1 && written.substr(0, base.size()) == base &&
+           written[base.size()] == '_' && serial.front() != '0' &&
+           serial.find_first_not_of("0123456789") == serial.npos;
+}
+
 std::string NameMapping::name(std::string_view text) {
     if (text.empty() || isNCName(text))
         return std::string(text);

@@ -16,6 +16,10 @@ bool isNCName(std::string_view text);
 /// it cannot begin with. Empty for an empty text.
 std::string toNCName(std::string_view text);
 
+/// Whether a save may have written `text`, which is no such name, as `written`: as toNCName()
+/// gives it, or with the "_2", "_3" and so on after it that tell it from another text.
+bool mayBeWrittenAs(std::string_view text, std::string_view written);
+
 /// Gives the ids, sids and names of one document, and the references to them, texts that the
 /// schema takes: valid ones as they are, and each other one the same valid text wherever it stands.
 ///
