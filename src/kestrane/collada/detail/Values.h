@@ -60,6 +60,12 @@ inline daeElement* addValue(io::Document& document, daeElement* parent, const ch
     return document.addNumbers(parent, element, numbers, {{"sid", record.getValueSid(element)}});
 }
 
+/// The same for one number in double precision, where a single one would not read back the same.
+inline daeElement* addValue(io::Document& document, daeElement* parent, const char* element,
+                            double number, const scene::ValueSids& record) {
+    return document.addNumber(parent, element, number, {{"sid", record.getValueSid(element)}});
+}
+
 /// Adds an element of the type `Element`, which holds a list of integers.
 template <typename Element, typename Iterator>
 void addIntegers(io::Document& document, daeElement* parent, const char* element, Iterator first,

@@ -21,8 +21,7 @@ void COLLADAWriter::writeLibraryCameras(const Manager& manager) {
         // In the precision that they were read with, so that they give the same field again.
         const auto addGiven = [&](const char* element, const std::optional<double>& value) {
             if (value)
-                document_->addNumber(projection, element, *value,
-                                     {{"sid", camera->getValueSid(element)}});
+                addValue(*document_, projection, element, *value, *camera);
         };
         addGiven(isOrthographic ? "xmag" : "xfov", written.horizontal);
         addGiven(isOrthographic ? "ymag" : "yfov", written.vertical);
