@@ -6,9 +6,6 @@
 #include <boost/algorithm/string/predicate.hpp>
 
 #include <algorithm>
-#include <cctype>
-#include <iterator>
-#include <regex>
 
 namespace kestrane::test {
 namespace {
@@ -34,38 +31,6 @@ std::vector<fs::path> exportedDocuments() {
         if (file.parent_path() == exportedFolder)
             files.push_back(file);
     return files;
-}
-
-/// The techniques of materials that no effect can declare, since they are not identifiers.
-std::vector<std::string> undeclarableTechniquesOf(const Scene& scene) {
-    const std::regex identifier("[A-Za-z_][A-Za-z0-9_]*");
-    std::vector<std::string> techniques;
-    for (const auto& material : scene->getMaterialList())
-        if (const std::string technique = material->getTechnique();
-            !technique.empty() && !std::regex_match(technique, identifier))
-            techniques.push_back(technique);
-    return techniques;
-}
-
-/// A symbol without a material is drawn with the default one, and comes back bound to it. An
-/// animation that holds nothing is not saved, and nor is a technique that chooses nothing.
-std::vector<std::string> comparable(const Scene& scene) {
-    const std::regex unbound(R"( ?\[[^ \[]+ (-|defaultMaterial)\])");
-    const std::regex empty(R"(animation .* \[\] - -)");
-    const std::vector<std::string> undeclarable = undeclarableTechniquesOf(scene);
-    std::vector<std::string> lines;
-    for (std::string line : linesOf(*scene)) {
-        if (boost::starts_with(line, "material "))
-            for (const std::string& technique : undeclarable)
-                if (boost::ends_with(line, ' ' + technique))
-                    line.replace(line.size() - technique.size(), technique.size(), "-");
-        if (boost::starts_with(line, "shows"))
-            lines.push_back(std::regex_replace(line, unbound, ""));
-        else if (!boost::starts_with(line, "material defaultMaterial") &&
-                 !std::regex_match(line, empty))
-            lines.push_back(line);
-    }
-    return lines;
 }
 
 void expectSamePlacement(const scene::Node& node, const scene::Node& expected) {
@@ -140,19 +105,11 @@ void addCorners(const scene::Node& node, Corners& corners) {
         addCorners(*child, corners);
 }
 
-std::string lettersAndDigitsOf(const std::string& line) {
-    std::string kept;
-    std::copy_if(line.begin(), line.end(), std::back_inserter(kept), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
-    });
-    return kept;
-}
-
 /// Ids and names that the schema refuses come back with a "_" for each character that it refuses,
 /// and file names with "/" for "\". A line that differs so counts as the same.
 void expectSameScene(const Scene& again, const Scene& scene) {
-    const std::vector<std::string> actual = comparable(again);
-    std::vector<std::string> expected = comparable(scene);
+    const std::vector<std::string> actual = comparableLinesOf(*again);
+    std::vector<std::string> expected = comparableLinesOf(*scene);
     for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i)
         if (lettersAndDigitsOf(actual[i]) == lettersAndDigitsOf(expected[i]))
             expected[i] = actual[i];

@@ -2,9 +2,15 @@
 
 #include <kestrane/scene/Scene.h>
 
+#include <boost/algorithm/string/predicate.hpp>
+
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <regex>
 
 namespace kestrane::test {
 
@@ -277,6 +283,64 @@ private:
 
 std::vector<std::string> linesOf(const SceneManager& scene) {
     return Description(scene).lines;
+}
+
+namespace {
+
+/// The techniques of materials that no effect can declare, since they are not identifiers.
+std::vector<std::string> undeclarableTechniquesOf(const SceneManager& scene) {
+    static const std::regex identifier("[A-Za-z_][A-Za-z0-9_]*");
+    std::vector<std::string> techniques;
+    for (const auto& material : scene.getMaterialList())
+        if (const std::string technique = material->getTechnique();
+            !technique.empty() && !std::regex_match(technique, identifier))
+            techniques.push_back(technique);
+    return techniques;
+}
+
+} // namespace
+
+std::vector<std::string> comparableLinesOf(const SceneManager& scene) {
+    static const std::regex unbound(R"( ?\[[^ \[]+ (-|defaultMaterial)\])");
+    static const std::regex generated(R"(\bKRIW[0-9]+\b)");
+    static const std::regex unsaved(R"(sampler [^ ]+ [^ ]+ -|animation .* \[\] - -|)"
+                                    R"(parameter [^ ]+ fx_sampler[^ ]* -|)"
+                                    R"(stream - 0 [0-9]+ \[[^ ]* [^ ]*\] \[\] \[\]( ids)?|)"
+                                    R"(stream - [0-9]+ 1 \[\[WEIGHT float\]\] \[1( 1)*\] \[\])");
+    static const std::regex sharedOffset(R"(\[JOINT ([0-9]+)\] \[WEIGHT \1\])");
+    static const std::regex alone(R"(\[(JOINT|WEIGHT) ([0-9]+)\])");
+    static const std::regex addedInput(R"( ?\[MORPH_[A-Z]+ -\])");
+    const std::vector<std::string> undeclarable = undeclarableTechniquesOf(scene);
+    std::vector<std::string> lines;
+    for (std::string line : linesOf(scene)) {
+        line = std::regex_replace(line, generated, "-");
+        if (boost::starts_with(line, "material "))
+            for (const std::string& technique : undeclarable)
+                if (boost::ends_with(line, ' ' + technique))
+                    line.replace(line.size() - technique.size(), technique.size(), "-");
+        if (boost::starts_with(line, "morph"))
+            line = std::regex_replace(line, addedInput, "");
+        // A joint or a weight given alone has the other added at its offset.
+        if (boost::starts_with(line, "weights")) {
+            line = std::regex_replace(line, sharedOffset, "[$1]");
+            if (line.find("JOINT") == line.npos || line.find("WEIGHT") == line.npos)
+                line = std::regex_replace(line, alone, "[$2]");
+        }
+        if (boost::starts_with(line, "shows") || boost::starts_with(line, "deforms"))
+            lines.push_back(std::regex_replace(line, unbound, ""));
+        else if (!boost::starts_with(line, "material defaultMaterial") &&
+                 !std::regex_match(line, unsaved))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string lettersAndDigitsOf(const std::string& line) {
+    std::string kept;
+    std::copy_if(line.begin(), line.end(), std::back_inserter(kept), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+    });
+    return kept;
 }
 
 } // namespace kestrane::test
