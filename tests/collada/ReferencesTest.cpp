@@ -769,6 +769,22 @@ Targets referencesOf(const Scene& scene, const fs::path& document) {
     return Collector(*scene, document).collect();
 }
 
+/// What a reference names in these references.
+std::string namedIn(const Targets& references, const std::string& where) {
+    const auto found = references.find(where);
+    return found == references.end() ? "no such reference" : found->second;
+}
+
+/// The references of `before` that name another object in `after`. One that named nothing may be
+/// gone.
+std::vector<std::string> changedReferences(const Targets& before, const Targets& after) {
+    std::vector<std::string> changed;
+    for (const auto& [where, named] : before)
+        if (namedIn(after, where) != named && (named != nothing || after.count(where) != 0))
+            changed.push_back(where);
+    return changed;
+}
+
 class References : public DocumentTest, public testing::WithParamInterface<fs::path> {};
 
 TEST_P(References, NameTheSameObjectsAfterASaveInEveryFormat) {
@@ -781,14 +797,28 @@ TEST_P(References, NameTheSameObjectsAfterASaveInEveryFormat) {
             folder / ("saved-" + std::to_string(static_cast<int>(format)) + ".dae");
         ASSERT_TRUE(save(scene, saved, format));
         const Targets after = referencesOf(load(saved), saved);
-        for (const auto& [where, named] : before) {
-            const auto found = after.find(where);
-            const std::string now = found == after.end() ? "no such reference" : found->second;
-            if (now == named || (named == nothing && found == after.end()))
-                continue;
-            ADD_FAILURE() << where << "\n  named: " << named << "\n  names: " << now;
-        }
+        for (const std::string& where : changedReferences(before, after))
+            ADD_FAILURE() << where << "\n  named: " << before.at(where)
+                          << "\n  names: " << namedIn(after, where);
     }
+}
+
+class ReferenceCheck : public DocumentTest {};
+
+TEST_F(ReferenceCheck, FindsAReferenceThatNamesAnotherObject) {
+    // Without this, a check that finds every reference alike would pass the test above.
+    const Scene scene = load(workshopFile);
+    const Targets before = referencesOf(scene, workshopFile);
+    ASSERT_TRUE(save(scene, folder / "saved.dae"));
+    std::string text = contentsOf(folder / "saved.dae");
+    // The shape of the rigid body names the mesh in place of its convex hull.
+    const std::string hull = R"(<instance_geometry url="#hull"/>)";
+    ASSERT_NE(text.find(hull), text.npos);
+    text.replace(text.find(hull), hull.size(), R"(<instance_geometry url="#tôle__1_"/>)");
+    const fs::path edited = folder.write("edited.dae", text);
+    const Targets after = referencesOf(load(edited), edited);
+    EXPECT_THAT(changedReferences(before, after),
+                testing::ElementsAre("model 0 body 1 shape 0 geometry"));
 }
 
 std::string testNameOf(const fs::path& document) {
