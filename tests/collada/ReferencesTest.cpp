@@ -582,7 +582,8 @@ private:
             collect(*children[i], where + '/' + std::to_string(i));
     }
 
-    /// Whether the joints of a skin are ids, as the document says: the scene keeps no such mark.
+    /// Whether the joints of a skin are ids, as the document says. The stream of joints marks it
+    /// too, but the check reads the document, so as not to lean on what the reader made of it.
     bool holdsIds(const boost::shared_ptr<Controller>& controller) const {
         const XmlElement* element = controller ? xml_.byId(controller->getID()) : nullptr;
         for (const XmlElement* skin : childrenOf(element, "skin"))
@@ -645,7 +646,8 @@ private:
             references_[at + " source"] = describe_.of(controllers[c]->getSourceGeometry());
             if (controllers[c]->getSkin())
                 references_[at + " influences"] = influencesOf(*controllers[c]);
-            // The scene keeps no targets of a morph: they are in the document.
+            // The targets of a morph are read from the document, not from the scene's morph, so
+            // that the check does not lean on what the reader made of them.
             if (const XmlElement* element = xml_.byId(controllers[c]->getID()))
                 for (const XmlElement& child : element->children)
                     if (child.tag == "morph")
