@@ -58,6 +58,12 @@ bool DocumentTest::save(const Scene& scene, const fs::path& file, Format format)
     return collada::COLLADAWriter(file.string(), format).saveScene(scene, 0);
 }
 
+Scene DocumentTest::reloaded(const Scene& scene, Format format, const std::string& file) {
+    if (!save(scene, folder / file, format))
+        throw std::runtime_error("The scene could not be saved as " + file);
+    return load(folder / file);
+}
+
 std::string DocumentTest::documentOf(const std::string& libraries, const std::string& nodes) {
     return "<COLLADA xmlns='http://www.collada.org/2005/11/COLLADASchema' version='1.4.1'>" +
            libraries + "<library_visual_scenes><visual_scene id='s'>" + nodes +

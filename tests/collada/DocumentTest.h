@@ -35,6 +35,10 @@ inline constexpr char incompleteFile[] = KESTRANE_SOURCE_DIR "/tests/collada/inc
 /// writes and we read: every `.dae` below this folder is one of the given documents.
 inline constexpr char exportedFolder[] = KESTRANE_SOURCE_DIR "/tests/collada/exported";
 
+/// The formats in which a save can write arrays of numbers.
+inline constexpr Format everyFormat[] = {Format::Inline, Format::Uncompressed, Format::BestSpeed,
+                                         Format::BestCompression};
+
 /// The documents that we read: the sample scene, our own test documents, those of the exported
 /// folder and the models of assimp's tests. Sorted within each group.
 std::vector<boost::filesystem::path> givenDocuments();
@@ -51,6 +55,10 @@ protected:
     static Scene load(const boost::filesystem::path& file);
     static bool save(const Scene& scene, const boost::filesystem::path& file,
                      Format format = Format::Inline);
+
+    /// The scene saved in this format into a file of the folder, and loaded again. Throws when the
+    /// save fails.
+    Scene reloaded(const Scene& scene, Format format, const std::string& file = "a.dae");
 
     /// A document with these libraries, and a visual scene "s" of these nodes.
     static std::string documentOf(const std::string& libraries, const std::string& nodes = "");

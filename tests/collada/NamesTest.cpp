@@ -44,9 +44,6 @@ TEST_F(Names, NeverMakesTwoIdsOne) {
                             "node a_b_5 - - NODE s [] []", "node camera-node - - NODE s [] []"));
 }
 
-constexpr Format allFormats[] = {Format::Inline, Format::Uncompressed, Format::BestSpeed,
-                                 Format::BestCompression};
-
 /// An animation "a" whose one sampler drives a channel on each target.
 std::string animationOf(const std::vector<std::string>& targets) {
     std::string channels;
@@ -75,7 +72,7 @@ TEST_F(Names, MapsTheIdAndSidsOfATargetAndKeepsItsSelector) {
                  "<node id='a_b' name='joined'><translate sid='t'>2 0 0</translate></node>"
                  "<node id='n6'><translate sid='t x'>1 0 0</translate>"
                  "<translate sid='t_x'>0 1 0</translate></node>");
-    for (const Format format : allFormats) {
+    for (const Format format : everyFormat) {
         SCOPED_TRACE(static_cast<int>(format));
         const std::string text = savedText(scene, format);
         EXPECT_THAT(text, HasSubstr("<node id=\"a_b_2\" name=\"spaced\""));
@@ -114,10 +111,9 @@ TEST_F(Names, NeverMakesTwoSidsOne) {
             "</instance_rigid_body>"
             "</instance_physics_model></physics_scene></library_physics_scenes>",
         "<node id='a'/><node id='b'/>");
-    for (const Format format : allFormats) {
+    for (const Format format : everyFormat) {
         SCOPED_TRACE(static_cast<int>(format));
-        ASSERT_TRUE(save(scene, folder / "a.dae", format));
-        EXPECT_THAT(linesAbout(load(folder / "a.dae"), {"body", "attachment", "moves"}),
+        EXPECT_THAT(linesAbout(reloaded(scene, format), {"body", "attachment", "moves"}),
                     ElementsAre("body body_1_2 - 1 1 []", "body body_1 - 1 2 []",
                                 "attachment body_1_2 [0 0 0] [0 0 0]",
                                 "attachment body_1 [0 1 0] [0 0 0]", "moves m body_1_2 a",
@@ -183,12 +179,11 @@ TEST_F(Names, KeepsTheSidsOfTheValuesThatAnimationsTarget) {
                      "lamp/tint.R", "lamp/constant_attenuation", "lamp/quadratic",
                      "lamp/falloff_angle", "lamp/falloff_exponent", "cam/yfov", "cam/znear",
                      "cam/far", "top/ymag"}));
-    for (const Format format : allFormats) {
+    for (const Format format : everyFormat) {
         SCOPED_TRACE(static_cast<int>(format));
-        ASSERT_TRUE(save(given, folder / "a.dae", format));
         // Save after save, so that what a save writes is also read back.
         EXPECT_THAT(
-            savedText(load(folder / "a.dae"), format),
+            savedText(reloaded(given, format), format),
             AllOf(
                 HasSubstr("<perspective><yfov sid=\"yfov\">40</yfov>"
                           "<znear sid=\"znear\">0.5</znear><zfar sid=\"far\">90</zfar>"),

@@ -792,8 +792,7 @@ class References : public DocumentTest, public testing::WithParamInterface<fs::p
 TEST_P(References, NameTheSameObjectsAfterASaveInEveryFormat) {
     const Scene scene = load(GetParam());
     const Targets before = referencesOf(scene, GetParam());
-    for (const Format format :
-         {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
+    for (const Format format : everyFormat) {
         SCOPED_TRACE(static_cast<int>(format));
         const fs::path saved =
             folder / ("saved-" + std::to_string(static_cast<int>(format)) + ".dae");

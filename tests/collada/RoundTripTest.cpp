@@ -124,8 +124,7 @@ class RoundTrip : public DocumentTest, public testing::WithParamInterface<fs::pa
 protected:
     void expectTheSameSceneAfterEachSave() {
         const Scene scene = load(GetParam());
-        for (const Format format :
-             {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
+        for (const Format format : everyFormat) {
             SCOPED_TRACE(static_cast<int>(format));
             ASSERT_TRUE(save(scene, folder / "a.dae", format));
             expectSameScene(load(folder / "a.dae"), scene);

@@ -53,8 +53,7 @@ TEST_F(Schema, AcceptsEveryDocumentThatWeSaveInEveryFormat) {
     std::vector<fs::path> saved;
     for (const fs::path& given : givenDocuments()) {
         const Scene scene = load(given);
-        for (const Format format :
-             {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
+        for (const Format format : everyFormat) {
             const fs::path file = folder / (given.stem().string() + '-' +
                                             std::to_string(static_cast<int>(format)) + ".dae");
             ASSERT_TRUE(save(scene, file, format)) << file;

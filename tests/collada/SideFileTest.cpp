@@ -97,8 +97,7 @@ TEST_F(SideFile, KeepsTheValuesOfAnArrayBeyondThoseThatItsAccessorUses) {
                                  source + "</animation></library_animations>");
     std::vector<float> all(21);
     std::iota(all.begin(), all.end(), 0.0f);
-    for (const Format format :
-         {Format::Inline, Format::Uncompressed, Format::BestSpeed, Format::BestCompression}) {
+    for (const Format format : everyFormat) {
         SCOPED_TRACE(static_cast<int>(format));
         Scene again = scene;
         for (int save = 0; save < 2; ++save) {

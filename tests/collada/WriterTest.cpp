@@ -407,9 +407,6 @@ TEST_F(Writer, CompletesSkinsAndConstraintsAsTheSchemaDemandsWithoutLosingWhatTh
                             "attachment b [1 2 3] [0 0 0]", "attachment - [0 0 0] [0 0 0]"));
 }
 
-constexpr Format everyFormat[] = {Format::Inline, Format::Uncompressed, Format::BestSpeed,
-                                  Format::BestCompression};
-
 /// The controller and the stream of a morph that a channel's target names, by the id of the
 /// stream or of its array; "-" for none.
 std::string morphStreamTargetedBy(const scene::SceneManager& scene, const std::string& target) {
@@ -461,8 +458,7 @@ TEST_F(Writer, KeepsAMorphWholeWithTheAnimationOfItsWeights) {
 
     for (const Format format : everyFormat) {
         SCOPED_TRACE(static_cast<int>(format));
-        ASSERT_TRUE(save(scene, folder / "a.dae", format));
-        const Scene again = load(folder / "a.dae");
+        const Scene again = reloaded(scene, format);
         const auto& morph = again->getControllerById("face")->getMorph();
         ASSERT_TRUE(morph);
         EXPECT_THAT(linesAbout(again, {"morph"}),
@@ -571,8 +567,7 @@ TEST_F(Writer, KeepsWhatTheIndicesOfTheWeightsOfASkinMean) {
         EXPECT_EQ(influencesOf(*scene->getControllerById("c")->getSkin()), read);
         for (const Format format : everyFormat) {
             SCOPED_TRACE(static_cast<int>(format));
-            ASSERT_TRUE(save(scene, folder / "a.dae", format));
-            const Scene again = load(folder / "a.dae");
+            const Scene again = reloaded(scene, format);
             EXPECT_EQ(influencesOf(*again->getControllerById("c")->getSkin()), saved);
             EXPECT_EQ(again->getControllerById("c")->getSkin()->getV(),
                       scene->getControllerById("c")->getSkin()->getV());
@@ -596,8 +591,7 @@ TEST_F(Writer, NamesTheJointsOfASkinAsTheDocumentDid) {
         const Scene scene = load(fs::path(exportedFolder) / file);
         EXPECT_THAT(savedText(scene), HasSubstr(array));
         for (const Format format : everyFormat) {
-            ASSERT_TRUE(save(scene, folder / "a.dae", format));
-            const Scene again = load(folder / "a.dae");
+            const Scene again = reloaded(scene, format);
             const auto joints = again->getControllersLibrary().at(0)->getSkin()->getJointsInput(
                 scene::Skin::jointSemantic);
             EXPECT_EQ(joints->namesAreIDs, byID);
