@@ -177,6 +177,10 @@ TEST_F(BadInput, AFloatThatNoIntegerHoldsIsRefusedWhereItIsWorkedOut) {
         cgGetParameterValueic(parameter(effect, name), 1, &value);
         EXPECT_EQ(value, expected) << name;
     }
+    // A uint past the range of an int is read as a float, which holds this one exactly.
+    float b = 0;
+    cgGetParameterValuefc(parameter(effect, "b"), 1, &b);
+    EXPECT_EQ(b, 4294967040.0f);
 }
 
 } // namespace
