@@ -591,9 +591,11 @@ TEST_F(Writer, NamesTheJointsOfASkinAsTheDocumentDid) {
         const Scene scene = load(fs::path(exportedFolder) / file);
         EXPECT_THAT(savedText(scene), HasSubstr(array));
         for (const Format format : everyFormat) {
+            SCOPED_TRACE(static_cast<int>(format));
             const Scene again = reloaded(scene, format);
             const auto joints = again->getControllersLibrary().at(0)->getSkin()->getJointsInput(
                 scene::Skin::jointSemantic);
+            ASSERT_TRUE(joints);
             EXPECT_EQ(joints->namesAreIDs, byID);
             // The joints by id are nodes whose sids are other texts.
             for (const std::string& name : joints->names)

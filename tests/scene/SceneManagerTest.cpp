@@ -76,7 +76,8 @@ TEST(NewCameras, LookAtTheFrontFromSomewhatAboveAndShowTheWholeScene) {
 TEST(NewCameras, AreFramedOnceForTheShapeOfTheirFirstPicture) {
     for (const Camera::Type type : {Camera::Type::Perspective, Camera::Type::Orthographic})
         for (const float aspectRatio : {360.0f / 640, 16.0f / 9}) {
-            SCOPED_TRACE(aspectRatio);
+            SCOPED_TRACE(testing::Message()
+                         << "type " << static_cast<int>(type) << ", aspect ratio " << aspectRatio);
             const auto manager = makeScene();
             for (int i = 0; i < 5; ++i)
                 manager->getRoot()->addNode(
@@ -101,7 +102,7 @@ TEST(NewCameras, AreLeftAsTheDocumentOrTheHostSetThem) {
     const auto manager = makeScene();
     manager->getRoot()->addNode(makeShape("wide", makeCube("wide"), {}, {0, 0, 0}));
     manager->getRoot()->getChildNode(0)->setScale({10, 1, 1});
-    const auto own = addCamera(manager, "own", {0, 0, 10});
+    addCamera(manager, "own", {0, 0, 10});
     const auto moved = manager->getCameraInstanceBySID(
         manager->createNewCamera(Camera::Type::Perspective, "moved", ""));
     moved->getParentNode()->setTranslation({1, 2, 3});
