@@ -533,24 +533,28 @@ std::vector<std::string> influencesOf(const scene::Skin& skin) {
 TEST_F(Writer, KeepsWhatTheIndicesOfTheWeightsOfASkinMean) {
     struct Case {
         const char* inputs;
+        const char* count;
+        const char* vcount;
         const char* v;
         std::vector<std::string> read;
         std::vector<std::string> saved;
     };
     const std::vector<std::string> swapped{"a 0.75", "b 0.25"};
-    for (const auto& [inputs, v, read, saved] : {
+    for (const auto& [inputs, count, vcount, v, read, saved] : {
              // Each joint of a rigid binding comes back with a weight of 1.
              Case{"<input semantic='JOINT' source='#joints' offset='0'/>",
+                  "3",
+                  "1 1 1",
                   "1 0 1",
                   {"b -", "a -", "b -"},
                   {"b 1.00", "a 1.00", "b 1.00"}},
              Case{"<input semantic='WEIGHT' source='#weights' offset='0'/>"
                   "<input semantic='JOINT' source='#joints' offset='1'/>",
-                  "1 0 0 1", swapped, swapped},
+                  "2", "1 1", "1 0 0 1", swapped, swapped},
              Case{"<input semantic='JOINT' source='#joints' offset='0'/>"
                   "<input semantic='WEIGHT' source='#weights' offset='1'/>"
                   "<input semantic='EXTRA' source='#weights' offset='2'/>",
-                  "0 1 0 1 0 1", swapped, swapped},
+                  "2", "1 1", "0 1 0 1 0 1", swapped, swapped},
          }) {
         SCOPED_TRACE(inputs);
         const Scene scene = loadText(
@@ -561,8 +565,8 @@ TEST_F(Writer, KeepsWhatTheIndicesOfTheWeightsOfASkinMean) {
             "<source id='weights'><float_array id='weights-array' count='2'>0.25 0.75"
             "</float_array><technique_common><accessor source='#weights-array' count='2'/>"
             "</technique_common></source><joints><input semantic='JOINT' source='#joints'/>"
-            "</joints><vertex_weights count='3'>" +
-            inputs + "<vcount>" + (read.size() == 3 ? "1 1 1" : "1 1") + "</vcount><v>" + v +
+            "</joints><vertex_weights count='" +
+            count + "'>" + inputs + "<vcount>" + vcount + "</vcount><v>" + v +
             "</v></vertex_weights></skin></controller></library_controllers>");
         EXPECT_EQ(influencesOf(*scene->getControllerById("c")->getSkin()), read);
         for (const Format format : everyFormat) {
