@@ -67,4 +67,10 @@ testing::Matcher<Pixel> IsGrey(float brightness, float tolerance) {
     return IsColour(brightness, brightness, brightness, tolerance);
 }
 
+void saveHalves(const std::string& file, Pixel left, Pixel right) {
+    Picture picture(2, 1, left);
+    picture.at(1, 0) = right;
+    picture.save(file);
+}
+
 } // namespace kestrane::test

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <iosfwd>
+#include <string>
 
 namespace kestrane::offscreen {
 
@@ -42,5 +43,8 @@ protected:
 /// Matches a pixel by its colour, with channels from 0 to 1. Alpha is not compared.
 testing::Matcher<Pixel> IsColour(float red, float green, float blue, float tolerance = 0.01f);
 testing::Matcher<Pixel> IsGrey(float brightness, float tolerance = 0.01f);
+
+/// Saves a picture of two texels side by side, `left` and `right`, as the PNG `file`.
+void saveHalves(const std::string& file, Pixel left, Pixel right);
 
 } // namespace kestrane::test

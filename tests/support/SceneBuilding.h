@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Small scenes, built through the scene model as a host would build them.
@@ -131,6 +132,19 @@ makeScene(boost::shared_ptr<core::event::EventManager> events = {},
     const auto manager = boost::make_shared<scene::SceneManager>(std::move(events), mode);
     manager->setRoot(makeNode("root"));
     return manager;
+}
+
+/// The values that a material gives parameters of its effect, by name.
+using ParameterValues = std::vector<std::pair<std::string, std::string>>;
+
+/// A material of the effect `effect` with these values, of no stated type.
+inline boost::shared_ptr<scene::Material>
+makeMaterial(const std::string& id, const std::string& effect, const ParameterValues& values = {}) {
+    const auto material = boost::make_shared<scene::Material>(id, effect);
+    for (const auto& [name, value] : values)
+        material->addMaterialParameter(
+            boost::make_shared<scene::MaterialParameter>(name, "", value));
+    return material;
 }
 
 /// Adds the effect in `file` and a material of it. Both have the ID `id`.

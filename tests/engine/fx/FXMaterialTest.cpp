@@ -29,9 +29,7 @@ protected:
     }
 
     void saveImage(const std::string& name, Pixel left, Pixel right = {}) {
-        Picture picture(2, 1, left);
-        picture.at(1, 0) = right;
-        picture.save((folder / name).string());
+        saveHalves((folder / name).string(), left, right);
     }
 
     EventRecorder changes{events,

@@ -10,6 +10,7 @@
 #include <support/CapturedStream.h>
 #include <support/EventRecorder.h>
 #include <support/GLTest.h>
+#include <support/SceneBuilding.h>
 #include <support/TemporaryFolder.h>
 
 #include <boost/make_shared.hpp>
@@ -86,11 +87,7 @@ protected:
 
     static boost::shared_ptr<scene::Material>
     sceneMaterial(const std::string& id, const std::string& effect, const Values& values = {}) {
-        const auto material = boost::make_shared<scene::Material>(id, effect);
-        for (const auto& [name, value] : values)
-            material->addMaterialParameter(
-                boost::make_shared<scene::MaterialParameter>(name, "", value));
-        return material;
+        return makeMaterial(id, effect, values);
     }
 
     void finishLoading() {

@@ -50,11 +50,8 @@ protected:
             Picture(2, 2, colour).save((data / file).string());
         for (const auto& [file, left, right] :
              {std::tuple{"red-green.png", Pixel{255, 0, 0}, Pixel{0, 255, 0}},
-              {"blue-white.png", Pixel{0, 0, 255}, Pixel{255, 255, 255}}}) {
-            Picture halves(2, 1, left);
-            halves.at(1, 0) = right;
-            halves.save((data / file).string());
-        }
+              {"blue-white.png", Pixel{0, 0, 255}, Pixel{255, 255, 255}}})
+            saveHalves((data / file).string(), left, right);
     }
 
     /// Nodes of the effect in the layer `layer`, with materials of their own.
@@ -63,10 +60,7 @@ protected:
         int index = 0;
         for (const Placing& placing : GetParam().nodes) {
             const std::string id = layer + std::to_string(index++);
-            const auto material = boost::make_shared<scene::Material>(id, layer);
-            for (const auto& [name, value] : placing.values)
-                material->addMaterialParameter(
-                    boost::make_shared<scene::MaterialParameter>(name, "", value));
+            const auto material = makeMaterial(id, layer, placing.values);
             sceneManager->addMaterial(material);
             const auto node = makeShape(id, makeQuad(id), material, {placing.x, 0, 0});
             node->rotate(
