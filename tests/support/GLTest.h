@@ -8,6 +8,8 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kestrane::offscreen {
 
@@ -43,6 +45,22 @@ protected:
 /// Matches a pixel by its colour, with channels from 0 to 1. Alpha is not compared.
 testing::Matcher<Pixel> IsColour(float red, float green, float blue, float tolerance = 0.01f);
 testing::Matcher<Pixel> IsGrey(float brightness, float tolerance = 0.01f);
+
+/// The runs of pixels that `isPart` takes across the middle row of the picture, from the left: the
+/// first and the last x of each.
+template <typename Predicate>
+std::vector<std::pair<int, int>> runsAcrossTheMiddle(const Picture& picture, Predicate isPart) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0, y = picture.height() / 2; x < picture.width(); ++x) {
+        if (!isPart(picture.at(x, y)))
+            continue;
+        if (runs.empty() || runs.back().second != x - 1)
+            runs.emplace_back(x, x);
+        else
+            runs.back().second = x;
+    }
+    return runs;
+}
 
 /// Saves a picture of two texels side by side, `left` and `right`, as the PNG `file`.
 void saveHalves(const std::string& file, Pixel left, Pixel right);

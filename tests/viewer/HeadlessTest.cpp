@@ -116,18 +116,11 @@ TEST_F(Viewer, FramesADocumentWithoutACameraForTheShapeOfItsPicture) {
         const Picture picture = Picture::load(at("row.png"));
         const Pixel background = picture.at(0, 0);
 
-        int crates = 0;
-        int first = -1;
-        int last = -1;
-        bool inCrate = false;
-        for (int x = 0, y = picture.height() / 2; x < picture.width(); ++x) {
-            const bool isCrate = picture.at(x, y) != background;
-            crates += isCrate && !inCrate;
-            inCrate = isCrate;
-            if (isCrate)
-                last = x, first = first < 0 ? x : first;
-        }
-        EXPECT_EQ(crates, 5);
+        const auto crates =
+            runsAcrossTheMiddle(picture, [&](Pixel pixel) { return pixel != background; });
+        const int first = crates.empty() ? -1 : crates.front().first;
+        const int last = crates.empty() ? -1 : crates.back().second;
+        EXPECT_EQ(crates.size(), 5u);
         EXPECT_GT(first, 0);
         EXPECT_LT(last, picture.width() - 1);
         // Framed for the picture, not for a square within it.

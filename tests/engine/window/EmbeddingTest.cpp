@@ -86,17 +86,7 @@ protected:
 
     /// The runs of red, in any shade, across the middle row of the frame, from the left.
     std::vector<std::pair<int, int>> redAcrossTheMiddle() {
-        const Picture picture = frame();
-        std::vector<std::pair<int, int>> runs;
-        for (int x = 0, y = picture.height() / 2; x < picture.width(); ++x) {
-            if (picture.at(x, y).r < 50)
-                continue;
-            if (runs.empty() || runs.back().second != x - 1)
-                runs.emplace_back(x, x);
-            else
-                runs.back().second = x;
-        }
-        return runs;
+        return runsAcrossTheMiddle(frame(), [](Pixel pixel) { return pixel.r >= 50; });
     }
 };
 
