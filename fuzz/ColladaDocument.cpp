@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again)
         fail("The saved document was refused");
     if (!notesLostTargets(scene->getAnimationsLibrary()))
-        expectSame(kestrane::test::comparableLinesOf(*scene),
-                   kestrane::test::comparableLinesOf(*again));
+        expectSame(kestrane::test::comparableLinesOf(*scene, true),
+                   kestrane::test::comparableLinesOf(*again, true));
     return 0;
 }

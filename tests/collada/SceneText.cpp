@@ -300,10 +300,11 @@ std::vector<std::string> undeclarableTechniquesOf(const SceneManager& scene) {
 
 } // namespace
 
-std::vector<std::string> comparableLinesOf(const SceneManager& scene) {
+std::vector<std::string> comparableLinesOf(const SceneManager& scene, bool completed) {
     static const std::regex unbound(R"( ?\[[^ \[]+ (-|defaultMaterial)\])");
+    static const std::regex empty(R"(animation .* \[\] - -)");
     static const std::regex generated(R"(\bKRIW[0-9]+\b)");
-    static const std::regex unsaved(R"(sampler [^ ]+ [^ ]+ -|animation .* \[\] - -|)"
+    static const std::regex unsaved(R"(sampler [^ ]+ [^ ]+ -|)"
                                     R"(parameter [^ ]+ fx_sampler[^ ]* -|)"
                                     R"(stream - 0 [0-9]+ \[[^ ]* [^ ]*\] \[\] \[\]( ids)?|)"
                                     R"(stream - [0-9]+ 1 \[\[WEIGHT float\]\] \[1( 1)*\] \[\])");
@@ -313,23 +314,25 @@ std::vector<std::string> comparableLinesOf(const SceneManager& scene) {
     const std::vector<std::string> undeclarable = undeclarableTechniquesOf(scene);
     std::vector<std::string> lines;
     for (std::string line : linesOf(scene)) {
-        line = std::regex_replace(line, generated, "-");
         if (boost::starts_with(line, "material "))
             for (const std::string& technique : undeclarable)
                 if (boost::ends_with(line, ' ' + technique))
                     line.replace(line.size() - technique.size(), technique.size(), "-");
-        if (boost::starts_with(line, "morph"))
-            line = std::regex_replace(line, addedInput, "");
-        // A joint or a weight given alone has the other added at its offset.
-        if (boost::starts_with(line, "weights")) {
-            line = std::regex_replace(line, sharedOffset, "[$1]");
-            if (line.find("JOINT") == line.npos || line.find("WEIGHT") == line.npos)
-                line = std::regex_replace(line, alone, "[$2]");
+        if (completed) {
+            line = std::regex_replace(line, generated, "-");
+            if (boost::starts_with(line, "morph"))
+                line = std::regex_replace(line, addedInput, "");
+            // A joint or a weight given alone has the other added at its offset.
+            if (boost::starts_with(line, "weights")) {
+                line = std::regex_replace(line, sharedOffset, "[$1]");
+                if (line.find("JOINT") == line.npos || line.find("WEIGHT") == line.npos)
+                    line = std::regex_replace(line, alone, "[$2]");
+            }
         }
-        if (boost::starts_with(line, "shows") || boost::starts_with(line, "deforms"))
+        if (boost::starts_with(line, "shows") || (completed && boost::starts_with(line, "deforms")))
             lines.push_back(std::regex_replace(line, unbound, ""));
         else if (!boost::starts_with(line, "material defaultMaterial") &&
-                 !std::regex_match(line, unsaved))
+                 !std::regex_match(line, empty) && !(completed && std::regex_match(line, unsaved)))
             lines.push_back(line);
     }
     return lines;
