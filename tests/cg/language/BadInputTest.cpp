@@ -119,6 +119,27 @@ TEST_F(BadInput, AtTheLimitsOfAProgramStillCompiles) {
     EXPECT_TRUE(cgValidateTechnique(cgGetFirstTechnique(effect))) << listing();
 }
 
+TEST_F(BadInput, LargeParametersAnnotationsAndStatesAreNoPartOfAProgram) {
+    // A lookup table of 1,024 float4s, and an annotation and a state of thousands of operations.
+    const CGeffect effect = compile(
+        "float4 lut[1024] < float Total = " + repeated("(0" + chain(" + #", 60) + ") + ", 70) +
+        "0; > = {" + chain("float4(#, 0, 0, 1), ", 1024) +
+        "};"
+        "float4 f(uniform int i) : COLOR { return lut[i]; }"
+        "technique { pass { PointSize = " +
+        repeated("(0" + chain(" + lut[#].w", 60) + ") + ", 50) +
+        "0; FragmentProgram = compile arbfp1 f(7); } }");
+    EXPECT_TRUE(cgValidateTechnique(cgGetFirstTechnique(effect))) << listing();
+    std::vector<float> values(4 * 1024);
+    cgGetParameterValuefc(parameter(effect, "lut"), int(values.size()), values.data());
+    EXPECT_EQ(values[4 * 1023], 1024);
+    int count = 0;
+    const float* total = cgGetFloatAnnotationValues(
+        cgGetNamedParameterAnnotation(parameter(effect, "lut"), "Total"), &count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(total[0], 70 * 60 * 61 / 2);
+}
+
 TEST_F(BadInput, InAPassNamesWhatIsNotSupported) {
     for (const auto& [states, reason] : std::initializer_list<Case>{
              {"VertexProgram = compile arbfp1 v();", "not a profile for vertex programs"},

@@ -21,8 +21,12 @@ constexpr int deepestLoops = 8;
 
 // Drivers inline every call, so a short text can stand for more code than they will ever finish,
 // and take memory that grows faster than the code: a vertex program of this size takes some
-// hundreds of megabytes.
+// hundreds of megabytes. Counted in operations, whatever the size of their constants.
 constexpr long largestCode = 16'384;
+
+// Code outside the programs, of initial values, annotations and states, never reaches a driver;
+// this only keeps the walks over it short.
+constexpr long largestOutsideCode = 400'000;
 
 // Drivers take very long over larger arrays than this, unless they are uniforms.
 constexpr int mostParts = 8192;
@@ -120,11 +124,12 @@ Expr Builder::add(Expression expression) {
         expression.size += operand->size;
     }
     into->usage.depth = std::max(into->usage.depth, expression.depth);
-    into->usage.size += 1 + long(expression.numbers.size());
+    into->usage.size += 1;
     if (expression.depth > deepestCode)
         fail("the code is nested too deeply");
-    if (std::max(expression.size, into->usage.size) > largestCode)
-        fail("the program is too large");
+    if (std::max(expression.size, into->usage.size) >
+        (into->isOutside ? largestOutsideCode : largestCode))
+        fail(into->isOutside ? "the code is too large" : "the program is too large");
     Expr added = &module_.expressions.emplace_back(std::move(expression));
     return isFoldable(*added) ? folded(added) : added;
 }

@@ -22,7 +22,7 @@ public:
         Frame(Checker& checker, Function& function);
 
         /// For code outside any function.
-        explicit Frame(Checker& checker) : Frame(checker, scratch_) {}
+        explicit Frame(Checker& checker) : Frame(checker, scratch_) { scratch_.isOutside = true; }
         ~Frame();
 
         Frame(const Frame&) = delete;

@@ -130,6 +130,7 @@ struct Function {
     std::vector<Variable*> locals; ///< From all its blocks. They start as zero.
     std::vector<Statement> body;
     bool hasBody = false;
+    bool isOutside = false; ///< Holds code outside any function, which no program is made of.
     Usage usage;
 };
 
