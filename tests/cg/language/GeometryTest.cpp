@@ -191,6 +191,30 @@ TEST_F(Geometry, ReserveRoomForAsManyVerticesAsTheyEmit) {
     }
 }
 
+TEST_F(Geometry, HandOnTheOneOfTheMembersThatShareASemanticThatTheyWrite) {
+    const std::string corner = std::string(vertex) + R"(
+        struct Corner { float4 a : POSITION; float4 b : POSITION; float4 t : TEXCOORD1; };
+        TRIANGLE void geometry(AttribArray<float4> p : POSITION) {
+            for (int i = 0; i < 3; i++) {
+                Corner o;
+                o.b = p[i];
+                o.t = float4(0, 0, 0.25, 0);)";
+    const std::string emit = R"(
+                emitVertex(o, float4(0.25, 0.5, 0, 1) : COLOR0);
+            }
+        })";
+    const std::vector<std::array<float, 2>> corners{{-0.9f, -0.9f}, {-0.1f, -0.9f}, {-0.9f, 0.9f}};
+    EXPECT_THAT(drawn(programs(corner + emit), GL_TRIANGLES, corners, 2, 4),
+                IsNear({0.25f, 0.5f, 0.25f, 1}));
+    EXPECT_THAT(listing(), HasSubstr("only the one that is written is handed on"));
+
+    const CGeffect both = programs(corner + "o.a = p[i];" + emit);
+    EXPECT_FALSE(cgValidateTechnique(cgGetFirstTechnique(both)));
+    EXPECT_THAT(listing(),
+                HasSubstr("effect(10) : error: two outputs have the semantic POSITION0\n"));
+    cgGetError();
+}
+
 TEST_F(Geometry, AreRefusedWhereTheyCannotRun) {
     for (const auto& [states, reason] : std::initializer_list<std::pair<std::string, const char*>>{
              {"VertexProgram = compile gp4vp emitting();",

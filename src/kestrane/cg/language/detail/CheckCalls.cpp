@@ -103,7 +103,13 @@ Expr Checker::call(const std::string& name, const Exprs& arguments) {
 /// vertex is emitted. A register keeps its value for the vertices that follow.
 Expr Checker::emitVertex(const syntax::Node& call) {
     needGeometry(call.text);
+    // Which of the members that share a semantic the code has written comes from what runs
+    // before the call, as the writes to the outputs of an entry point do.
+    Function before;
+    for (const std::vector<Statement>* block : openBlocks_)
+        before.body.insert(before.body.end(), block->begin(), block->end());
     VaryingList varyings(builder, Stage::Geometry, false);
+    varyings.writtenBy(before);
     Exprs steps;
     for (const syntax::Node& argument : call.operands) {
         const bool isBound = argument.kind == syntax::NodeKind::Bound;

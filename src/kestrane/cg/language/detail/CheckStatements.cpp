@@ -26,6 +26,17 @@ Statement statementOf(Action action, Expr expression = nullptr) {
 void Checker::check(const syntax::Statement& statement, std::vector<Statement>& into) {
     const auto nesting = enter(statement.where);
     builder.charge(1);
+    const bool opens = openBlocks_.empty() || openBlocks_.back() != &into;
+    if (opens)
+        openBlocks_.push_back(&into);
+    struct Closing {
+        std::vector<const std::vector<Statement>*>& blocks;
+        bool opens;
+        ~Closing() {
+            if (opens)
+                blocks.pop_back();
+        }
+    } closing{openBlocks_, opens};
     switch (statement.kind) {
     case StatementKind::Block:
         frame_->scopes_.emplace_back();

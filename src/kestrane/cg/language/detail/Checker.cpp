@@ -24,13 +24,15 @@ Checker::Frame::Frame(Checker& checker, Function& function)
     : checker_(checker), outer_(std::exchange(checker.frame_, this)),
       outerFunction_(std::exchange(checker.builder.into, &function)),
       outerLocation_(checker.builder.where), scopes_(1),
-      outerLoops_(std::exchange(checker.builder.openLoops, 0)) {}
+      outerLoops_(std::exchange(checker.builder.openLoops, 0)),
+      outerBlocks_(std::exchange(checker.openBlocks_, {})) {}
 
 Checker::Frame::~Frame() {
     checker_.frame_ = outer_;
     checker_.builder.into = outerFunction_;
     checker_.builder.where = outerLocation_;
     checker_.builder.openLoops = outerLoops_;
+    checker_.openBlocks_ = std::move(outerBlocks_);
 }
 
 Checker::Checker(Module& module, const syntax::Unit& unit) : builder(module), module_(module) {

@@ -48,6 +48,7 @@ public:
         int libraryWidth_ = 0; ///< The N of floatN; 0 outside the library.
         int outerLoops_;
         int switches_ = 0;
+        std::vector<const std::vector<Statement>*> outerBlocks_;
         bool returns_ = false;
     };
 
@@ -171,6 +172,9 @@ private:
     std::unordered_map<std::string, const syntax::Struct*> structs_;
     std::map<std::pair<const syntax::Function*, std::string>, Instance> instances_;
     std::map<std::string, Variable*> emitRegistersBySemantic_;
+    /// The statements being checked, from the function's body in: what runs before the code at
+    /// hand.
+    std::vector<const std::vector<Statement>*> openBlocks_;
     std::map<const Variable*, std::string> emitRegisters_;
     std::map<std::string, const Function*> geometryFunctions_;
 };

@@ -113,7 +113,7 @@ void VaryingList::gather(Expr place, Varying& next) {
 /// values can be followed through the functions that the program calls.
 bool VaryingList::isWrittenByName(const Varying& output) {
     if (!written_)
-        written_ = writer_ ? writesOf(*writer_) : std::nullopt;
+        written_ = writer_ ? writesOf(*writer_) : std::map<const Variable*, Written>{};
     if (!*written_)
         return true;
     const auto [path, variable] = fieldPathOf(output.place);
